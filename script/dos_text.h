@@ -1,0 +1,5 @@
+#pragma once
+// Placeholder: the DOS text stream is being written.
+struct DosTextStream {
+    int fd;
+};

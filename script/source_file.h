@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+#include "script/dos_text.h"
+
+// One open resource script. The driver owns one record for the whole run and
+// reuses it for each script; open_source starts it afresh.
+struct SourceFile {
+    DosTextStream stream; // the script as DOS text, with the put-back store
+    int32_t line;         // line being read; wider than 16 bits so long scripts count on
+    int16_t open_failed;  // 1 when open_source could not open the file
+    const char* name;     // borrowed; set by the caller before open_source
+};
+
+// A remembered place in an open script, for the counting passes.
+struct SourceMark {
+    int64_t position; // byte offset of the next character to be read
+    int32_t line;
+};
+
+void open_source(SourceFile& src);
+void close_source(SourceFile& src);
+
+// Next character with comments removed, 0..255, or -1 at the end of input.
+int read_char(SourceFile& src);
+// Puts back a character just received from read_char; -1 is ignored.
+void unread_char(SourceFile& src, int ch);
+
+SourceMark mark_source(const SourceFile& src);
+void rewind_source(SourceFile& src, SourceMark mark);

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+
+#include "script/error_count.h"
+#include "script/source_file.h"
+
+// The one table of symbol types: enumerator, printed name (nullptr: none),
+// keyword (nullptr: none) and the keyword's row in keyword_table (0: none).
+// Keyword rows 15 and 16 run against the numbering: wincol is looked up first.
+#define VELK_SYMBOL_TYPES(X)                                                                       \
+    X(NULL_, "NULL", nullptr, 0)                                                                   \
+    X(UNKNOWN, "UNKNOWN", nullptr, 0)                                                              \
+    X(NUM, "NUM", nullptr, 0)                                                                      \
+    X(STRING, "STRING", nullptr, 0)                                                                \
+    X(UKSTRING, "UKSTRING", nullptr, 0)                                                            \
+    X(BEGIN, "BEGIN", "begin", 1)                                                                  \
+    X(END, "END", "end", 2)                                                                        \
+    X(OUTPUT, "OUTPUT", "output", 3)                                                               \
+    X(MESSAGE, "MESSAGE", "message", 4)                                                            \
+    X(MENU, "MENU", "menu", 5)                                                                     \
+    X(MAINMENU, "MAINMENU", "mainmenu", 6)                                                         \
+    X(MENUITEM, "MENUITEM", "menuitem", 7)                                                         \
+    X(LINEIN, "LINEIN", "linein", 8)                                                               \
+    X(PROMPT, "PROMPT", "prompt", 9)                                                               \
+    X(DEFAULT, "DEFAULT", "default", 10)                                                           \
+    X(FORMAT, "FORMAT", "format", 11)                                                              \
+    X(PALETTERGB, nullptr, "palettergb", 12)                                                       \
+    X(RGB, nullptr, "rgb", 13)                                                                     \
+    X(COLOR, nullptr, "color", 14)                                                                 \
+    X(VELKCOL, nullptr, "velkcol", 16)                                                             \
+    X(WINCOL, nullptr, "wincol", 15)
+
+// NULL_ carries a trailing underscore because NULL is the C library's macro.
+enum class SymbolType : int16_t {
+#define VELK_ENUMERATOR(name, printed, keyword, row) name,
+    VELK_SYMBOL_TYPES(VELK_ENUMERATOR)
+#undef VELK_ENUMERATOR
+};
+
+inline constexpr int kSymbolTypeCount = 21;
+inline constexpr int kKeywordCount = 16;
+inline constexpr int kSymbolTextMax = 512; // characters kept, without the NUL
+
+// One scanned symbol, filled in place in a record the caller owns. `value` is
+// set only by a NUM and `text` is left alone at the end of input: callers rely
+// on both keeping what an earlier symbol put there.
+struct Symbol {
+    SymbolType type;
+    int16_t value;
+    char text[kSymbolTextMax + 1];
+};
+
+struct KeywordRow {
+    const char* keyword;
+    SymbolType type;
+};
+
+extern const KeywordRow keyword_table[kKeywordCount];
+
+// Printed name of a type ("NUM"), or nullptr for types without one.
+const char* symbol_type_name(SymbolType type);
+
+// Scanner: 0 when a symbol was read, 1 at the end of input (type NULL_).
+int16_t scan_symbol(SourceFile& src, Symbol& sym);
+int16_t read_string(SourceFile& src, char* text, int capacity);
+int read_hex_escape(SourceFile& src);
+int read_octal_escape(SourceFile& src);
+void lookup_keyword(Symbol& sym);
+
+// Expectation: 0, or 1 after the diagnostic has been printed.
+ErrorCount get_symbol(SourceFile& src, Symbol& sym);
+ErrorCount expect_symbol(SourceFile& src, Symbol& sym, SymbolType expected);
+void print_expected(SymbolType expected, int32_t line);
+void print_symbol(const Symbol& sym);
