@@ -1,0 +1,59 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "compiler/binary_file.h"
+#include "script/error_count.h"
+#include "script/source_file.h"
+
+// The layout shared by message files (kind 1) and menu files (kind 2): the
+// header 100, kind, slot count; one 16-bit slot per entry number holding the
+// record's offset in the data area; then the data area, records in script order.
+inline constexpr uint16_t RESOURCE_MAGIC = 100;
+inline constexpr int16_t kMessageFileKind = 1;
+inline constexpr int16_t kMenuFileKind = 2;
+inline constexpr int64_t kIndexOffset = 6;
+inline constexpr int16_t kHighestEntryNumber = 32766; // 32,767 slots fill the slot count
+inline constexpr uint32_t kDataAreaLimit = 65536;    // a record must begin below this offset
+inline constexpr int kAppendBlock = 512;
+
+// What a message or menu section holds while it writes its file.
+struct IndexedFile {
+    BinaryFile output_file; // header and index, written in place; the data area is appended
+    BinaryFile data_file;   // anonymous temporary file collecting the records
+    uint16_t next_offset;   // data-area offset of the next record
+    const char* name;       // the output file's name, for reports
+    uint32_t data_size;     // bytes of records so far; wider than next_offset to see it wrap
+    int16_t highest;        // highest entry number once the header is written, else -1
+    uint32_t claimed[(kHighestEntryNumber + 1 + 31) / 32]; // numbers taken by this section
+};
+
+// Reads one entry; returns its number, or a negative value when the entry is
+// malformed, begins no entry, is the section's closing `end`, or at the end of input.
+using EntryScanner = int16_t (*)(SourceFile& src);
+
+enum class SlotClaim : int16_t {
+    CLAIMED,      // the slot now holds the record's offset
+    DUPLICATE,    // reported, both files closed: the section returns at once
+    OUT_OF_RANGE, // reported: the section counts one error and keeps no record
+};
+
+ErrorCount open_indexed_file(const char* name, IndexedFile& file);
+int16_t count_entries(SourceFile& src, IndexedFile& file, EntryScanner scan_entry, int16_t start);
+void write_index_header(IndexedFile& file, int16_t kind, int16_t highest);
+SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset,
+                     const char* duplicate_message, const SourceFile& src);
+
+// Records go to the end of the data file through these, which keep
+// next_offset and data_size. A record begins only after check_record_start.
+ErrorCount check_record_start(IndexedFile& file, const SourceFile& src);
+void write_data(IndexedFile& file, const void* bytes, size_t count);
+void write_data_u8(IndexedFile& file, uint8_t value);
+void patch_data_u8(IndexedFile& file, uint32_t at, uint8_t value);
+void discard_data(IndexedFile& file, uint32_t from);
+
+// Appends the data area and closes both files; close_indexed_file closes them
+// without appending. Both return 1 when a write to the output file failed.
+ErrorCount finish_indexed_file(IndexedFile& file);
+void append_data(BinaryFile& output_file, BinaryFile& data_file, uint32_t size);
+ErrorCount close_indexed_file(IndexedFile& file);
