@@ -1,5 +1,67 @@
 #pragma once
-// Placeholder: the DOS text stream is being written.
+#include <cstdint>
+
+// A script read as DOS text over a POSIX file descriptor: CR LF gives LF, a
+// lone CR is delivered as 13, and Ctrl-Z ends the input until the next seek.
+// On top of the file sits a store of up to two put-back characters.
+
+inline constexpr int32_t kDosBufferSize = 64 * 1024;
+inline constexpr int kDosPutBackMax = 2;
+inline constexpr uint8_t kDosCarriageReturn = 13;
+inline constexpr uint8_t kDosEndOfText = 26; // Ctrl-Z
+
+// One put-back character with the file offset where it began, so that tell
+// and seek can return exactly to it (the LF of a CR LF pair begins at the CR).
+struct DosPutBack {
+    int64_t start;
+    int16_t ch;
+    uint8_t counted; // the reader's own note: 1 when a newline was counted already
+};
+
 struct DosTextStream {
     int fd;
+    int32_t pos;        // index of the next byte of `buf` to deliver
+    int32_t len;        // bytes held in `buf`
+    int64_t base;       // file offset of buf[0]
+    int64_t last_start; // file offset where the character delivered last began
+    int16_t put_back_count;
+    bool at_end; // end of input met: every read gives -1 until a seek
+    DosPutBack put_back[kDosPutBackMax];
+    uint8_t buf[kDosBufferSize];
 };
+
+// Opens `name` for reading; false when it cannot be opened.
+bool dos_open(DosTextStream& s, const char* name);
+void dos_close(DosTextStream& s);
+
+// The slow half of dos_get: put-back characters, refills, CR and Ctrl-Z.
+int dos_get_slow(DosTextStream& s);
+
+// Next character, 0..255, or -1 at the end of input.
+inline int dos_get(DosTextStream& s) {
+    if (s.put_back_count == 0 && s.pos < s.len) {
+        const uint8_t b = s.buf[s.pos];
+        if (b != kDosCarriageReturn && b != kDosEndOfText) {
+            s.last_start = s.base + s.pos;
+            ++s.pos;
+            return b;
+        }
+    }
+    return dos_get_slow(s);
+}
+
+// Takes the newest put-back character; only when put_back_count > 0.
+DosPutBack dos_pop(DosTextStream& s);
+
+// Puts `ch` back to be read first; -1 and a full store are ignored.
+void dos_unget(DosTextStream& s, int ch, int64_t start, uint8_t counted);
+
+// The next character without taking it; it stays in the put-back store and
+// `last_start` keeps naming the character delivered before it.
+int dos_peek(DosTextStream& s);
+
+// Offset of the next character to be read; put-back characters count as unread.
+int64_t dos_tell(const DosTextStream& s);
+
+// Goes to `offset`: discards the put-back store and ends the end-of-input state.
+void dos_seek(DosTextStream& s, int64_t offset);
