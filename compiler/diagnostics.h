@@ -12,6 +12,7 @@ inline constexpr char kMsgTooManyErrors[] = "Too many errors, aborting\n";
 inline constexpr char kMsgCantOpenFile[] = "Can't open %s\n";
 inline constexpr char kMsgCantOpenTemp[] = "Can't open temporary data file\n";
 inline constexpr char kMsgIndexError[] = "Index number or syntax error\n";
+inline constexpr char kMsgCantWrite[] = "Can't write %s\n";
 
 // Message section.
 inline constexpr char kMsgMessageAborted[] = "Message file processing aborted\n";
@@ -30,3 +31,6 @@ inline constexpr char kMsgColorAborted[] = "Color file processing aborted\n";
 inline constexpr char kMsgColorCountError[] = "Error counting color values\n";
 inline constexpr char kMsgColorNoSymbol[] = "Error in color string. Unable to read symbol.\n";
 inline constexpr char kMsgColorNoRgbType[] = "Error in color string. RGB type not specified\n";
+// A section whose statements of one kind would not fit the header's signed 16-bit count.
+inline constexpr char kMsgColorTooMany[] = "Too many color statements on line %d\n";
+inline constexpr char kMsgVelkcolTooMany[] = "Too many velkcol statements on line %d\n";
