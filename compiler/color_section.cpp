@@ -1,4 +1,127 @@
-#include "compiler/compile_script.h"
+#include "compiler/color_section.h"
 
-// Stand-in until the color section compiler lands: reads nothing.
-ErrorCount compile_colors(SourceFile&) { return 0; }
+#include <cstdio>
+#include <cstring>
+
+#include "compiler/color_file.h"
+#include "compiler/compile_script.h"
+#include "compiler/diagnostics.h"
+#include "script/console.h"
+
+namespace {
+
+void report(const char* text) {
+    std::fputs(text, console().err);
+}
+
+// Reads `output` and the file name, always both; returns the failed expectations.
+ErrorCount read_color_output(SourceFile& src, Symbol& name) {
+    const ErrorCount errors = expect_symbol(src, name, SymbolType::OUTPUT);
+    return add_errors(errors, expect_symbol(src, name, SymbolType::UKSTRING));
+}
+
+// A position that holds another symbol takes the most recent number read into
+// `sym`, because a symbol keeps its value until the next number.
+int16_t read_number(SourceFile& src, Symbol& sym) {
+    (void)expect_symbol(src, sym, SymbolType::NUM);
+    return sym.value;
+}
+
+// 0 for a symbol that names no RGB type.
+int16_t rgb_type_of(SymbolType type) {
+    switch (type) {
+    case SymbolType::PALETTERGB: return kRgbTypePalette;
+    case SymbolType::RGB: return kRgbTypeRgb;
+    case SymbolType::WINCOL: return kRgbTypeWincol;
+    default: return 0;
+    }
+}
+
+// After `color`: returns the errors that end the section, 0 when it goes on.
+ErrorCount write_color_statement(SourceFile& src, ColorSection& section, Symbol& sym) {
+    ColorRecord record{};
+    record.number = read_number(src, sym);
+    if (get_symbol(src, sym) != 0) {
+        report(kMsgColorNoSymbol);
+        return 2;
+    }
+    record.rgb_type = rgb_type_of(sym.type);
+    if (record.rgb_type == 0) {
+        report(kMsgColorNoRgbType);
+        return 1;
+    }
+    record.first = read_number(src, sym);
+    if (record.rgb_type != kRgbTypeWincol) {
+        record.second = read_number(src, sym);
+        record.third = read_number(src, sym);
+    }
+    write_color_record(section.file, section.next_color, record);
+    ++section.next_color;
+    return 0;
+}
+
+// After `velkcol`.
+void write_velkcol_statement(SourceFile& src, ColorSection& section, Symbol& sym) {
+    VelkColorRecord record{};
+    record.first = read_number(src, sym);
+    record.second = read_number(src, sym);
+    write_velkcol_record(section.file, section.colors, section.next_velkcol, record);
+    ++section.next_velkcol;
+}
+
+// Ends the section after `errors`, closing the color file.
+ErrorCount finish_colors(ColorSection& section, ErrorCount errors) {
+    return add_errors(errors, close_color_file(section));
+}
+
+} // namespace
+
+ErrorCount close_color_file(ColorSection& section) {
+    if (close_file(section.file)) return 0;
+    std::fprintf(console().err, kMsgCantWrite, section.name);
+    return 1;
+}
+
+ErrorCount write_color_statements(SourceFile& src, ColorSection& section) {
+    // value 0: a number missing before the section's first number is written as 0.
+    Symbol sym{};
+    for (;;) {
+        if (get_symbol(src, sym) != 0) return finish_colors(section, 1);
+        switch (sym.type) {
+        case SymbolType::COLOR: {
+            const ErrorCount errors = write_color_statement(src, section, sym);
+            if (errors != 0) return finish_colors(section, errors);
+            break;
+        }
+        case SymbolType::VELKCOL: write_velkcol_statement(src, section, sym); break;
+        case SymbolType::END:
+            return finish_colors(section, expect_symbol(src, sym, SymbolType::COLOR));
+        default: break; // a stray symbol between statements is skipped
+        }
+    }
+}
+
+// Runs under -l exactly as under -c: the color section has no report-only form.
+ErrorCount compile_colors(SourceFile& src) {
+    Symbol name{};
+    const ErrorCount errors = read_color_output(src, name);
+    if (errors != 0) {
+        report(kMsgColorAborted);
+        return errors;
+    }
+    ColorSection section;
+    std::memcpy(section.name, name.text, sizeof section.name);
+    if (!create_binary_file(section.file, section.name)) {
+        std::fprintf(console().err, kMsgCantOpenFile, section.name);
+        return 1;
+    }
+    switch (count_colors(src, section.colors, section.velkcols)) {
+    case ColorCount::COUNTED: break;
+    case ColorCount::FAILED: report(kMsgColorCountError); return finish_colors(section, 1);
+    case ColorCount::TOO_MANY: return finish_colors(section, 1);
+    }
+    write_color_header(section.file, section.colors, section.velkcols);
+    section.next_color = 0;
+    section.next_velkcol = 0;
+    return write_color_statements(src, section);
+}
