@@ -13,6 +13,10 @@ inline constexpr char kMsgCantOpenFile[] = "Can't open %s\n";
 inline constexpr char kMsgCantOpenTemp[] = "Can't open temporary data file\n";
 inline constexpr char kMsgIndexError[] = "Index number or syntax error\n";
 inline constexpr char kMsgCantWrite[] = "Can't write %s\n";
+inline constexpr char kMsgCantWriteTemp[] = "Can't write temporary data file\n";
+inline constexpr char kMsgNumberTooHigh[] = "Index number %d too high on line %d\n";
+inline constexpr char kMsgNumberOutOfRange[] = "Index number %d out of range on line %d\n";
+inline constexpr char kMsgDataAreaFull[] = "Data area of %s full on line %d\n";
 
 // Message section.
 inline constexpr char kMsgMessageAborted[] = "Message file processing aborted\n";

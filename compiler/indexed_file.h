@@ -5,6 +5,7 @@
 #include "compiler/binary_file.h"
 #include "script/error_count.h"
 #include "script/source_file.h"
+#include "script/symbol.h"
 
 // The layout shared by message files (kind 1) and menu files (kind 2): the
 // header 100, kind, slot count; one 16-bit slot per entry number holding the
@@ -14,7 +15,7 @@ inline constexpr int16_t kMessageFileKind = 1;
 inline constexpr int16_t kMenuFileKind = 2;
 inline constexpr int64_t kIndexOffset = 6;
 inline constexpr int16_t kHighestEntryNumber = 32766; // 32,767 slots fill the slot count
-inline constexpr uint32_t kDataAreaLimit = 65536;    // a record must begin below this offset
+inline constexpr uint32_t kDataAreaLimit = 65536;     // a record must begin below this offset
 inline constexpr int kAppendBlock = 512;
 
 // What a message or menu section holds while it writes its file.
@@ -22,9 +23,11 @@ struct IndexedFile {
     BinaryFile output_file; // header and index, written in place; the data area is appended
     BinaryFile data_file;   // anonymous temporary file collecting the records
     uint16_t next_offset;   // data-area offset of the next record
-    const char* name;       // the output file's name, for reports
-    uint32_t data_size;     // bytes of records so far; wider than next_offset to see it wrap
-    int16_t highest;        // highest entry number once the header is written, else -1
+    // The output file's name, copied: the symbol that held it is read into again.
+    char name[kSymbolTextMax + 1];
+    uint32_t data_size;      // bytes of records so far; wider than next_offset to see it wrap
+    int16_t highest;         // highest entry number once the header is written, else -1
+    ErrorCount write_errors; // what the last close counted for failed writes
     uint32_t claimed[(kHighestEntryNumber + 1 + 31) / 32]; // numbers taken by this section
 };
 
@@ -53,7 +56,9 @@ void patch_data_u8(IndexedFile& file, uint32_t at, uint8_t value);
 void discard_data(IndexedFile& file, uint32_t from);
 
 // Appends the data area and closes both files; close_indexed_file closes them
-// without appending. Both return 1 when a write to the output file failed.
+// without appending. Both return 1 when a write to the output file failed, and
+// leave that count in write_errors, where a section finds it after the close
+// inside claim_slot.
 ErrorCount finish_indexed_file(IndexedFile& file);
 void append_data(BinaryFile& output_file, BinaryFile& data_file, uint32_t size);
 ErrorCount close_indexed_file(IndexedFile& file);

@@ -1,0 +1,179 @@
+#include "compiler/indexed_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "compiler/diagnostics.h"
+#include "script/console.h"
+
+namespace {
+
+constexpr int kBitsPerWord = 32;
+
+void reset_indexed_file(IndexedFile& file, const char* name) {
+    file.output_file.fd = -1;
+    file.output_file.failed = false;
+    file.data_file.fd = -1;
+    file.data_file.failed = false;
+    file.next_offset = 0;
+    file.data_size = 0;
+    file.highest = -1;
+    file.write_errors = 0;
+    std::snprintf(file.name, sizeof file.name, "%s", name);
+    std::memset(file.claimed, 0, sizeof file.claimed);
+}
+
+bool is_claimed(const IndexedFile& file, int16_t number) {
+    const auto bit = static_cast<uint32_t>(number);
+    return (file.claimed[bit / kBitsPerWord] >> (bit % kBitsPerWord) & 1u) != 0;
+}
+
+void mark_claimed(IndexedFile& file, int16_t number) {
+    const auto bit = static_cast<uint32_t>(number);
+    file.claimed[bit / kBitsPerWord] |= 1u << (bit % kBitsPerWord);
+}
+
+// The empty index: `slots` zero words from offset 6 on.
+void write_empty_index(BinaryFile& output_file, int32_t slots) {
+    static constexpr unsigned char zeros[kAppendBlock] = {};
+    seek_file(output_file, kIndexOffset);
+    int64_t left = static_cast<int64_t>(slots) * 2;
+    while (left > 0) {
+        const auto chunk = static_cast<size_t>(left < kAppendBlock ? left : kAppendBlock);
+        write_bytes(output_file, zeros, chunk);
+        left -= static_cast<int64_t>(chunk);
+    }
+}
+
+// Closes the output file and counts a failed write of it, reported by name.
+ErrorCount close_output_file(IndexedFile& file) {
+    if (!is_open(file.output_file)) return 0;
+    if (close_file(file.output_file)) return 0;
+    std::fprintf(console().err, kMsgCantWrite, file.name);
+    return 1;
+}
+
+} // namespace
+
+ErrorCount open_indexed_file(const char* name, IndexedFile& file) {
+    reset_indexed_file(file, name);
+    if (!create_binary_file(file.output_file, file.name)) {
+        std::fprintf(console().err, kMsgCantOpenFile, file.name);
+        return 1;
+    }
+    if (!create_temp_file(file.data_file)) {
+        std::fputs(kMsgCantOpenTemp, console().err);
+        close_file(file.output_file);
+        return 1;
+    }
+    return 0;
+}
+
+int16_t count_entries(SourceFile& src, IndexedFile& file, EntryScanner scan_entry, int16_t start) {
+    const SourceMark mark = mark_source(src);
+    int16_t highest = start;
+    int32_t too_high_line = 0;
+    for (;;) {
+        const int16_t number = scan_entry(src);
+        if (number < 0) break;
+        if (number > kHighestEntryNumber && too_high_line == 0) too_high_line = src.line;
+        if (number > highest) highest = number;
+    }
+    if (highest <= start) return -1;
+    if (highest > kHighestEntryNumber) {
+        // Its slot count would not fit the header; the section stays behind what was read.
+        std::fprintf(console().err, kMsgNumberTooHigh, highest, too_high_line);
+        return -1;
+    }
+    rewind_source(src, mark);
+    write_empty_index(file.output_file, highest + 1);
+    flush_file(file.output_file); // a failure stays latched and is reported at the close
+    return highest;
+}
+
+void write_index_header(IndexedFile& file, int16_t kind, int16_t highest) {
+    seek_file(file.output_file, 0);
+    write_u16le(file.output_file, RESOURCE_MAGIC);
+    write_u16le(file.output_file, static_cast<uint16_t>(kind));
+    // highest is at most kHighestEntryNumber, so the slot count stays positive.
+    write_u16le(file.output_file, static_cast<uint16_t>(highest + 1));
+    file.highest = highest;
+}
+
+SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset,
+                     const char* duplicate_message, const SourceFile& src) {
+    if (number < 0 || number > file.highest) {
+        std::fprintf(console().err, kMsgNumberOutOfRange, number, src.line);
+        return SlotClaim::OUT_OF_RANGE;
+    }
+    if (is_claimed(file, number)) {
+        std::fprintf(console().err, duplicate_message, src.line);
+        close_indexed_file(file);
+        return SlotClaim::DUPLICATE;
+    }
+    mark_claimed(file, number);
+    seek_file(file.output_file, kIndexOffset + 2 * static_cast<int64_t>(number));
+    write_u16le(file.output_file, offset);
+    return SlotClaim::CLAIMED;
+}
+
+ErrorCount check_record_start(IndexedFile& file, const SourceFile& src) {
+    if (file.data_size < kDataAreaLimit) return 0;
+    std::fprintf(console().err, kMsgDataAreaFull, file.name, src.line);
+    return add_errors(1, close_indexed_file(file));
+}
+
+void write_data(IndexedFile& file, const void* bytes, size_t count) {
+    seek_file(file.data_file, file.data_size);
+    write_bytes(file.data_file, bytes, count);
+    file.data_size += static_cast<uint32_t>(count);
+    // Wraps once the data area passes 64 KiB; check_record_start refuses the next record then.
+    file.next_offset = static_cast<uint16_t>(file.data_size);
+}
+
+void write_data_u8(IndexedFile& file, uint8_t value) {
+    write_data(file, &value, 1);
+}
+
+void patch_data_u8(IndexedFile& file, uint32_t at, uint8_t value) {
+    seek_file(file.data_file, at);
+    write_u8(file.data_file, value);
+}
+
+void discard_data(IndexedFile& file, uint32_t from) {
+    // The bytes behind `from` stay in the file; append_data copies only data_size bytes.
+    file.data_size = from;
+    file.next_offset = static_cast<uint16_t>(from);
+}
+
+ErrorCount finish_indexed_file(IndexedFile& file) {
+    flush_file(file.output_file);
+    flush_file(file.data_file);
+    seek_file_end(file.output_file);
+    seek_file(file.data_file, 0);
+    append_data(file.output_file, file.data_file, file.data_size);
+    ErrorCount errors = 0;
+    if (file.data_file.failed) {
+        std::fputs(kMsgCantWriteTemp, console().err);
+        errors = add_errors(errors, 1);
+    }
+    return add_errors(errors, close_indexed_file(file));
+}
+
+void append_data(BinaryFile& output_file, BinaryFile& data_file, uint32_t size) {
+    unsigned char block[kAppendBlock];
+    uint32_t left = size;
+    size_t got = 0;
+    do {
+        const size_t wanted = left < kAppendBlock ? left : kAppendBlock;
+        got = read_bytes(data_file, block, wanted);
+        if (got > 0) write_bytes(output_file, block, got);
+        left -= static_cast<uint32_t>(got);
+    } while (got == kAppendBlock);
+}
+
+ErrorCount close_indexed_file(IndexedFile& file) {
+    file.write_errors = close_output_file(file);
+    close_file(file.data_file); // abandoned or appended already: its failures no longer matter
+    return file.write_errors;
+}
