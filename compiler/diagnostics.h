@@ -29,6 +29,8 @@ inline constexpr char kMsgMenuDuplicated[] = "menu number duplicated on line %d\
 inline constexpr char kMsgConfused[] = "I am confused\n";
 inline constexpr char kMsgEndExpected[] = "end expected";
 inline constexpr char kMsgHighestMenu[] = "Highest menu number is %d\n";
+inline constexpr char kMsgMenuTextTooLong[] = "menu text too long on line %d\n";
+inline constexpr char kMsgMenuTooManyItems[] = "menu %d has too many items on line %d\n";
 
 // Color section.
 inline constexpr char kMsgColorAborted[] = "Color file processing aborted\n";

@@ -1,4 +1,263 @@
-#include "compiler/compile_script.h"
+#include "compiler/menu_section.h"
 
-// Stand-in until the menu section compiler lands: reads nothing.
-ErrorCount compile_menus(SourceFile&) { return 0; }
+#include <cstdio>
+
+#include "compiler/compile_script.h"
+#include "compiler/diagnostics.h"
+#include "compiler/indexed_file.h"
+#include "compiler/menu_record.h"
+#include "script/console.h"
+#include "script/symbol.h"
+
+namespace {
+
+// The writing pass is a state machine; each step returns the next one.
+enum class MenuStep : int16_t { DISPATCH, HEAD_CHECK, ITEMS, PATCH, DONE };
+
+// What the writing pass holds. One symbol and one error count serve the whole
+// section, so an error in one entry still counts when a later entry is read.
+struct MenuPass {
+    SourceFile* src;
+    IndexedFile* file;
+    Symbol sym;
+    ErrorCount errors;
+    bool keep;             // the entry at hand has a slot, so its bytes are kept
+    uint32_t record_start; // where the entry's record begins in the data file
+    uint32_t count_at;     // the main menu's item-count byte in the data file
+    int16_t number;        // the main menu's number, for reports
+    uint16_t items;        // items stored, at most kMenuItemsMax
+    bool too_many_items;   // reported, and counted once the items end
+};
+
+void add_result(MenuPass& pass, ErrorCount result) {
+    pass.errors = add_errors(pass.errors, result);
+}
+
+// Reads any symbol and adds the read; returns the read's own result.
+ErrorCount read_any(MenuPass& pass) {
+    const ErrorCount result = get_symbol(*pass.src, pass.sym);
+    add_result(pass, result);
+    return result;
+}
+
+void read_expected(MenuPass& pass, SymbolType type) {
+    add_result(pass, expect_symbol(*pass.src, pass.sym, type));
+}
+
+void report_line(const MenuPass& pass, const char* format) {
+    std::fprintf(console().err, format, static_cast<int>(pass.src->line));
+}
+
+// A way out that keeps no data area: the header and index stay as written.
+MenuStep abandon(MenuPass& pass) {
+    add_result(pass, close_indexed_file(*pass.file));
+    return MenuStep::DONE;
+}
+
+MenuStep confused(MenuPass& pass) {
+    std::fputs(kMsgConfused, console().err);
+    return abandon(pass);
+}
+
+// The symbol at hand's text as a record field; a text too long for its
+// length byte is reported and cut so that the record stays well-formed.
+void take_text(MenuPass& pass, CountedText& out) {
+    if (make_counted_text(out, pass.sym.text)) return;
+    report_line(pass, kMsgMenuTextTooLong);
+    add_result(pass, 1);
+}
+
+// False once a record would begin past the data area's reach: reported, files closed.
+bool record_may_start(MenuPass& pass) {
+    const ErrorCount full = check_record_start(*pass.file, *pass.src);
+    add_result(pass, full);
+    return full == 0;
+}
+
+void start_record(MenuPass& pass) {
+    pass.keep = true;
+    pass.record_start = pass.file->data_size;
+}
+
+// Claims the number at hand for a record at `offset`. False when the section
+// must return; a number without a slot costs one error and keeps no record.
+bool claim_entry(MenuPass& pass, uint16_t offset) {
+    switch (claim_slot(*pass.file, pass.sym.value, offset, kMsgMenuDuplicated, *pass.src)) {
+    case SlotClaim::CLAIMED: return true;
+    case SlotClaim::DUPLICATE:
+        add_result(pass, add_errors(1, pass.file->write_errors));
+        return false;
+    case SlotClaim::OUT_OF_RANGE:
+        add_result(pass, 1);
+        discard_data(*pass.file, pass.record_start);
+        pass.keep = false;
+        return true;
+    }
+    return true;
+}
+
+// Title, zero item count, number, `begin` and the symbol behind it.
+MenuStep main_menu_head(MenuPass& pass) {
+    if (!record_may_start(pass)) return MenuStep::DONE;
+    start_record(pass);
+    const uint16_t offset = pass.file->next_offset;
+    read_expected(pass, SymbolType::STRING);
+    MainMenuRecord head{};
+    take_text(pass, head.title);
+    head.item_count = 0; // patched once the menu's `end` and the symbol behind it are read
+    unsigned char bytes[kCountedTextMaxSize + 1];
+    const size_t size = encode_main_menu_head(head, bytes);
+    pass.count_at = pass.record_start + static_cast<uint32_t>(size) - 1u;
+    write_data(*pass.file, bytes, size);
+    read_expected(pass, SymbolType::NUM);
+    pass.number = pass.sym.value;
+    // The main menu claims after its first bytes, with the offset noted before them.
+    if (!claim_entry(pass, offset)) return MenuStep::DONE;
+    read_expected(pass, SymbolType::BEGIN);
+    read_any(pass);
+    return MenuStep::HEAD_CHECK;
+}
+
+MenuStep head_check(MenuPass& pass) {
+    if (pass.errors != 0) return confused(pass);
+    pass.items = 0;
+    pass.too_many_items = false;
+    return MenuStep::ITEMS;
+}
+
+// One item: its text and value, then the symbol behind it. Items past the
+// 255th are read but not stored.
+void read_item(MenuPass& pass) {
+    const bool store = pass.keep && pass.items < kMenuItemsMax;
+    if (pass.keep && !store && !pass.too_many_items) {
+        std::fprintf(console().err, kMsgMenuTooManyItems, pass.number,
+                     static_cast<int>(pass.src->line));
+        pass.too_many_items = true;
+    }
+    MenuItemRecord item{};
+    read_expected(pass, SymbolType::STRING);
+    if (store) take_text(pass, item.text);
+    read_expected(pass, SymbolType::NUM);
+    if (store) {
+        item.value = low_byte(pass.sym.value);
+        unsigned char bytes[kCountedTextMaxSize + 1];
+        write_data(*pass.file, bytes, encode_menu_item(item, bytes));
+        ++pass.items;
+    }
+    read_any(pass);
+}
+
+MenuStep items_step(MenuPass& pass) {
+    if (pass.sym.type == SymbolType::MENUITEM) {
+        if (pass.errors != 0) return confused(pass);
+        read_item(pass);
+        return MenuStep::ITEMS;
+    }
+    // Counted only now, so that the items after the 255th are still read.
+    if (pass.too_many_items) add_result(pass, 1);
+    if (pass.sym.type != SymbolType::END) {
+        std::fputs(kMsgEndExpected, console().err);
+        add_result(pass, 1);
+        return abandon(pass);
+    }
+    if (read_any(pass) != 0) return abandon(pass);
+    return MenuStep::PATCH;
+}
+
+MenuStep patch_item_count(MenuPass& pass) {
+    // At most kMenuItemsMax items are stored, so the count fits its byte.
+    if (pass.keep) patch_data_u8(*pass.file, pass.count_at, static_cast<uint8_t>(pass.items));
+    return MenuStep::DISPATCH;
+}
+
+// A line input is written whatever its mismatches: each field takes what the
+// symbol read holds, and the section goes on.
+MenuStep line_in(MenuPass& pass) {
+    if (!record_may_start(pass)) return MenuStep::DONE;
+    start_record(pass);
+    read_expected(pass, SymbolType::NUM);
+    if (!claim_entry(pass, pass.file->next_offset)) return MenuStep::DONE;
+    LineInRecord record{};
+    read_expected(pass, SymbolType::PROMPT);
+    read_expected(pass, SymbolType::STRING);
+    if (pass.keep) take_text(pass, record.prompt);
+    read_expected(pass, SymbolType::NUM);
+    record.first = low_byte(pass.sym.value);
+    read_expected(pass, SymbolType::NUM);
+    record.second = low_byte(pass.sym.value);
+    read_expected(pass, SymbolType::DEFAULT);
+    read_expected(pass, SymbolType::STRING);
+    if (pass.keep) take_text(pass, record.default_text);
+    read_expected(pass, SymbolType::FORMAT);
+    read_expected(pass, SymbolType::STRING);
+    if (pass.keep) {
+        take_text(pass, record.format);
+        unsigned char bytes[kLineInMaxSize];
+        write_data(*pass.file, bytes, encode_line_in(record, bytes));
+    }
+    if (read_any(pass) != 0) return abandon(pass);
+    return MenuStep::DISPATCH;
+}
+
+MenuStep finish_section(MenuPass& pass) {
+    read_expected(pass, SymbolType::MENU);
+    add_result(pass, finish_indexed_file(*pass.file));
+    return MenuStep::DONE;
+}
+
+MenuStep dispatch(MenuPass& pass) {
+    switch (pass.sym.type) {
+    case SymbolType::MAINMENU: return main_menu_head(pass);
+    case SymbolType::LINEIN: return line_in(pass);
+    case SymbolType::END: return finish_section(pass);
+    default:
+        // A symbol that begins no entry is skipped without a word.
+        if (read_any(pass) != 0) return abandon(pass);
+        return MenuStep::DISPATCH;
+    }
+}
+
+MenuStep run_step(MenuPass& pass, MenuStep step) {
+    switch (step) {
+    case MenuStep::DISPATCH: return dispatch(pass);
+    case MenuStep::HEAD_CHECK: return head_check(pass);
+    case MenuStep::ITEMS: return items_step(pass);
+    case MenuStep::PATCH: return patch_item_count(pass);
+    case MenuStep::DONE: break;
+    }
+    return MenuStep::DONE;
+}
+
+// Reads the entries a second time and writes their records; returns the count.
+ErrorCount write_menus(SourceFile& src, IndexedFile& file) {
+    MenuPass pass{};
+    pass.src = &src;
+    pass.file = &file;
+    read_any(pass);
+    MenuStep step = MenuStep::DISPATCH;
+    while (step != MenuStep::DONE)
+        step = run_step(pass, step);
+    return pass.errors;
+}
+
+} // namespace
+
+ErrorCount compile_menus(SourceFile& src) {
+    if (largest_mode != 0) {
+        report_highest_menus(src);
+        return 0;
+    }
+    char name[kSymbolTextMax + 1];
+    const ErrorCount head = read_menu_head(src, name, static_cast<int>(sizeof name));
+    if (head != 0) return head;
+    IndexedFile file{};
+    if (const ErrorCount opened = open_indexed_file(name, file); opened != 0) return opened;
+    const int16_t highest = count_menus(src, file);
+    if (highest < 1) {
+        std::fputs(kMsgIndexError, console().err);
+        close_indexed_file(file);
+        return 1;
+    }
+    write_index_header(file, kMenuFileKind, highest);
+    return write_menus(src, file);
+}

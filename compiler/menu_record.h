@@ -1,0 +1,48 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The records of a menu file's data area. Every one-byte field holds the low
+// 8 bits of a 16-bit value, and a text is stored counted and NUL-terminated.
+inline constexpr int kMenuTextMax = 254;  // longest text whose length byte still fits
+inline constexpr int kMenuItemsMax = 255; // most items the item-count byte can hold
+
+// Length byte (text length + 1), the text, then one zero byte.
+struct CountedText {
+    uint8_t length;
+    char text[kMenuTextMax + 1];
+};
+inline constexpr size_t kCountedTextMaxSize = 1 + kMenuTextMax + 1;
+
+// A main menu's title and item count; its items follow it in the data area.
+struct MainMenuRecord {
+    CountedText title;
+    uint8_t item_count;
+};
+
+struct MenuItemRecord {
+    CountedText text;
+    uint8_t value;
+};
+
+struct LineInRecord {
+    CountedText prompt;
+    uint8_t first;
+    uint8_t second;
+    CountedText default_text;
+    CountedText format;
+};
+inline constexpr size_t kLineInMaxSize = 3 * kCountedTextMaxSize + 2;
+
+// The low 8 bits of a NUM's value, as every one-byte field stores it.
+uint8_t low_byte(int16_t value);
+
+// Fills `out` from a NUL-terminated text; false when the text was longer than
+// kMenuTextMax and only its first kMenuTextMax characters were kept.
+bool make_counted_text(CountedText& out, const char* text);
+
+// Encoders write the record's bytes to `out` and return their count.
+size_t encode_counted_text(const CountedText& text, unsigned char* out);
+size_t encode_main_menu_head(const MainMenuRecord& record, unsigned char* out);
+size_t encode_menu_item(const MenuItemRecord& item, unsigned char* out);
+size_t encode_line_in(const LineInRecord& record, unsigned char* out);
