@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "resource/resource_file.h"
+
+// The layout checks behind load_resource, one per layout. Each takes a file
+// whose bytes, name and kind are set, fills in what it learns, and returns
+// false with the error text on the first fault.
+bool validate_index(ResourceFile& file, std::string& error);
+bool validate_slots_in_data(const ResourceFile& file, std::string& error);
+bool validate_message_records(ResourceFile& file, std::string& error);
+bool validate_menu_records(ResourceFile& file, std::string& error);
+bool validate_color_file(ResourceFile& file, std::string& error);

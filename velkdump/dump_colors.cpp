@@ -1,0 +1,52 @@
+#include "resource/color_file.h"
+#include "resource/error_text.h"
+#include "velkdump/dump_sections.h"
+#include "velkdump/dump_texts.h"
+
+namespace {
+
+// velkrc forms record offsets as 16-bit products: beyond these counts records
+// would overlap, so no script rebuilds a larger file.
+inline constexpr int kMaxColors = 6553;
+inline constexpr int kMaxVelkcols = 16384;
+
+const char* rgb_type_word(RgbType type) {
+    switch (type) {
+    case RgbType::palette_rgb: return "palettergb";
+    case RgbType::rgb: return "rgb";
+    case RgbType::wincol: return "wincol";
+    }
+    return "rgb";
+}
+
+void append_color(std::string& section, const ColorView& color) {
+    section += "  color " + std::to_string(color.number) + " " + rgb_type_word(color.type) + " " +
+               std::to_string(color.first);
+    if (color.type != RgbType::wincol) {
+        section += " " + std::to_string(color.second) + " " + std::to_string(color.third);
+    }
+    section += '\n';
+}
+
+} // namespace
+
+bool dump_color_section(const ResourceFile& file, const std::string& word, std::string& script,
+                        std::string& error) {
+    const int colors = static_cast<int>(color_count(file));
+    const int velkcols = static_cast<int>(velkcol_count(file));
+    if (colors > kMaxColors || velkcols > kMaxVelkcols) {
+        return fail(error, kErrManyColors, file.name.c_str(), colors, velkcols, kMaxColors,
+                    kMaxVelkcols);
+    }
+    std::string section = "begin color\n  output " + word + "\n";
+    ColorView color{};
+    for (size_t i = 0; color_record(file, i, color); ++i) append_color(section, color);
+    VelkColorView velkcol{};
+    for (size_t j = 0; velkcol_record(file, j, velkcol); ++j) {
+        section += "  velkcol " + std::to_string(velkcol.first) + " " +
+                   std::to_string(velkcol.second) + "\n";
+    }
+    section += "end color\n";
+    script += section;
+    return true;
+}

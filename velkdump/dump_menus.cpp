@@ -1,0 +1,52 @@
+#include <vector>
+
+#include "resource/menu_file.h"
+#include "velkdump/dump_sections.h"
+#include "velkdump/entry_numbers.h"
+#include "velkdump/script_text.h"
+
+namespace {
+
+void append_main_menu(std::string& section, const MainMenuView& menu, uint16_t number) {
+    section += "  mainmenu ";
+    append_quoted(section, menu.title);
+    section += " " + std::to_string(number) + " begin\n";
+    for (const MenuItemView& item : menu.items) {
+        section += "    menuitem ";
+        append_quoted(section, item.text);
+        section += " " + std::to_string(item.value) + "\n";
+    }
+    section += "  end\n";
+}
+
+void append_line_input(std::string& section, const LineInputView& input, uint16_t number) {
+    section += "  linein " + std::to_string(number) + " prompt ";
+    append_quoted(section, input.prompt);
+    section += " " + std::to_string(input.first) + " " + std::to_string(input.second);
+    section += " default ";
+    append_quoted(section, input.default_text);
+    section += " format ";
+    append_quoted(section, input.format);
+    section += '\n';
+}
+
+} // namespace
+
+bool dump_menu_section(const ResourceFile& file, const std::string& word, std::string& script,
+                       std::string& error) {
+    std::vector<uint16_t> numbers;
+    if (!record_numbers(file, numbers, error)) return false;
+    std::string section = "begin menu\n  output " + word + "\n";
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        MainMenuView menu;
+        LineInputView input{};
+        if (record_main_menu(file, i, menu)) {
+            append_main_menu(section, menu, numbers[i]);
+        } else if (record_line_input(file, i, input)) {
+            append_line_input(section, input, numbers[i]);
+        }
+    }
+    section += "end menu\n";
+    script += section;
+    return true;
+}

@@ -1,0 +1,43 @@
+#include <vector>
+
+#include "resource/error_text.h"
+#include "resource/message_file.h"
+#include "velkdump/dump_sections.h"
+#include "velkdump/dump_texts.h"
+#include "velkdump/entry_numbers.h"
+#include "velkdump/script_text.h"
+
+namespace {
+
+inline constexpr size_t kQuotedTextMax = 511; // the reader keeps no more of a quoted text
+
+bool check_message_lengths(const ResourceFile& file, const std::vector<uint16_t>& numbers,
+                           std::string& error) {
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const size_t length = record_message_text(file, i).size();
+        if (length > kQuotedTextMax) {
+            return fail(error, kErrLongMessage, file.name.c_str(), unsigned{numbers[i]}, length,
+                        kQuotedTextMax);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool dump_message_section(const ResourceFile& file, const std::string& word, std::string& script,
+                          std::string& error) {
+    std::vector<uint16_t> numbers;
+    if (!record_numbers(file, numbers, error) || !check_message_lengths(file, numbers, error)) {
+        return false;
+    }
+    std::string section = "begin message\n  output " + word + "\n";
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        section += "  " + std::to_string(numbers[i]) + " ";
+        append_quoted(section, record_message_text(file, i));
+        section += '\n';
+    }
+    section += "end message\n";
+    script += section;
+    return true;
+}
