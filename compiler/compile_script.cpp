@@ -1,0 +1,65 @@
+#include "compiler/compile_script.h"
+
+#include <cstdio>
+
+#include "compiler/diagnostics.h"
+#include "script/console.h"
+#include "script/symbol.h"
+
+int16_t largest_mode = 0;
+
+namespace {
+
+// Above this many errors a script is given up between two sections.
+constexpr ErrorCount kErrorLimit = 20;
+
+// Reports a section keyword that names no section.
+void report_unknown_section(const SourceFile& src, const Symbol& sym) {
+    std::fprintf(console().err, kMsgUnknownString, static_cast<int>(src.line));
+    print_symbol(sym);
+}
+
+// One section: `sym` holds the symbol in the place of its `begin`, which
+// serves as the head whatever it is. Adds the section's errors to `errors`;
+// false when the input ended before the section keyword.
+bool compile_section(SourceFile& src, Symbol& sym, ErrorCount& errors) {
+    if (sym.type != SymbolType::BEGIN) {
+        print_expected(SymbolType::BEGIN, src.line);
+        errors = add_errors(errors, 1);
+    }
+    if (get_symbol(src, sym) != 0) {
+        errors = add_errors(errors, 1);
+        return false;
+    }
+    switch (sym.type) {
+    case SymbolType::MESSAGE: errors = add_errors(errors, compile_messages(src)); break;
+    case SymbolType::MENU: errors = add_errors(errors, compile_menus(src)); break;
+    case SymbolType::COLOR: errors = add_errors(errors, compile_colors(src)); break;
+    default:
+        report_unknown_section(src, sym);
+        errors = add_errors(errors, 1);
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+ErrorCount compile_script(SourceFile& src) {
+    Symbol sym{};
+    if (expect_symbol(src, sym, SymbolType::BEGIN) != 0) return 1;
+    if (get_symbol(src, sym) != 0) return 1;
+    ErrorCount errors = 0;
+    for (;;) {
+        if (!compile_section(src, sym, errors)) return errors;
+        if (get_symbol(src, sym) != 0) return add_errors(errors, 1);
+        // The outer `end` is recognised only here, right after a section.
+        if (sym.type == SymbolType::END) return errors;
+        // Tested only between sections, so a count passing the limit in the
+        // last section still ends at the final `end` without the abort.
+        if (errors > kErrorLimit) {
+            std::fputs(kMsgTooManyErrors, console().err);
+            return errors;
+        }
+    }
+}

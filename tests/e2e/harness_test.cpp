@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using e2e::Case;
+using e2e::EntryKind;
+
+Case parse_ok(const std::string& text) {
+    Case result;
+    std::string error;
+    EXPECT_TRUE(e2e::parse_case(text, result, error)) << error;
+    return result;
+}
+
+struct ContentCase {
+    const char* section;
+    const char* expected;
+    size_t size;
+};
+
+TEST(CaseFile, ContentModifiersShapeTheBytes) {
+    const ContentCase cases[] = {
+        {"--- stdout\na\nb\n", "a\nb\n", 4},
+        {"--- stdout (noeol)\na\nb\n", "a\nb", 3},
+        {"--- stdout (crlf)\na\nb\n", "a\r\nb\r\n", 6},
+        {"--- stdout (crlf noeol)\na\nb\n", "a\r\nb", 4},
+        {"--- stdout\n", "", 0},
+        {"--- stdout (noeol)\n", "", 0},
+        {"--- stdout\n\n", "\n", 1},
+        {"--- stdout (hex)\n64 00 # magic\n0a\n0001ff\n", "\x64\x00\x0a\x00\x01\xff", 6},
+        {"--- stdout\n-- not a header\n", "-- not a header\n", 16},
+    };
+    for (const ContentCase& c : cases) {
+        const Case parsed = parse_ok(std::string("about\n") + c.section + "--- stderr\nx\n");
+        EXPECT_EQ(parsed.out, std::string(c.expected, c.size)) << c.section;
+        EXPECT_EQ(parsed.err, "x\n") << c.section;
+    }
+}
+
+TEST(CaseFile, SectionsFillTheRun) {
+    const Case parsed = parse_ok("Two lines\nof description.\n"
+                                 "--- args\n-c\n\nx.rc\n"
+                                 "--- status\n1\n"
+                                 "--- file sub/x.rc (noeol)\nbegin\n"
+                                 "--- dir empty\n"
+                                 "--- symlink link.rc\nsub/x.rc\n"
+                                 "--- output out.bin (hex)\n01 02\n");
+    EXPECT_EQ(parsed.description, "Two lines\nof description.\n");
+    EXPECT_EQ(parsed.run.program, "velkrc");
+    ASSERT_EQ(parsed.run.args.size(), 3u);
+    EXPECT_EQ(parsed.run.args[1], "");
+    EXPECT_EQ(parsed.status, 1);
+    ASSERT_EQ(parsed.run.inputs.size(), 3u);
+    EXPECT_EQ(parsed.run.inputs[0].content, "begin");
+    EXPECT_EQ(parsed.run.inputs[1].kind, EntryKind::Dir);
+    EXPECT_EQ(parsed.run.inputs[2].content, "sub/x.rc");
+    ASSERT_EQ(parsed.outputs.size(), 1u);
+    EXPECT_EQ(parsed.outputs[0].content, "\x01\x02");
+    // Parents of declared paths belong to the folder as well.
+    const auto entries = e2e::expected_entries(parsed);
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[3].path, "sub");
+    EXPECT_EQ(entries[3].kind, EntryKind::Dir);
+}
+
+TEST(CaseFile, MalformedCasesAreRejected) {
+    const char* bad[] = {
+        "--- stdin\n",
+        "--- stdout (hex)\n6\n",
+        "--- stdout (hex)\nzz\n",
+        "--- stdout (bold)\n",
+        "--- status\n256\n",
+        "--- status\n",
+        "--- stdout\n--- stdout\n",
+        "--- file /etc/passwd\n",
+        "--- file ../x\n",
+        "--- file\n",
+        "--- program cat\n",
+        "--- symlink a\n",
+    };
+    for (const char* text : bad) {
+        Case result;
+        std::string error;
+        EXPECT_FALSE(e2e::parse_case(text, result, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+TEST(CompareOutcome, EveryDifferenceIsReported) {
+    const Case parsed = parse_ok("--- file in.rc\nbegin\n--- output out.msg (hex)\n64 00\n"
+                                 "--- stdout\nok\n");
+    e2e::Outcome outcome;
+    outcome.status = 0;
+    outcome.out = "ok\n";
+    outcome.entries = {{EntryKind::File, "in.rc", "begin\n"}, {EntryKind::File, "out.msg", "d\0"}};
+    outcome.entries[1].content = std::string("\x64\x00", 2);
+    EXPECT_EQ(e2e::compare_outcome(parsed, outcome), "");
+
+    outcome.status = 1;
+    outcome.err = "boom";
+    outcome.entries[1].content = std::string("\x64\x01", 2);
+    outcome.entries.push_back({EntryKind::File, "stray", ""});
+    outcome.entries.erase(outcome.entries.begin());
+    const std::string report = e2e::compare_outcome(parsed, outcome);
+    EXPECT_NE(report.find("exit status 1, expected 0"), std::string::npos) << report;
+    EXPECT_NE(report.find("stderr differs"), std::string::npos) << report;
+    EXPECT_NE(report.find("missing file in.rc"), std::string::npos) << report;
+    EXPECT_NE(report.find("+ 000000  64 01"), std::string::npos) << report;
+    EXPECT_NE(report.find("unexpected file stray"), std::string::npos) << report;
+}
+
+TEST(RunInFreshFolder, RunsTheProgramAmongItsInputsOnly) {
+    e2e::Run run;
+    run.args = {"-d", "x.rc", "-c", "gone.rc"};
+    run.inputs = {{EntryKind::File, "x.rc", "anything"}, {EntryKind::Dir, "d", ""}};
+    const e2e::Outcome outcome = e2e::run_in_fresh_folder(run);
+    EXPECT_EQ(outcome.problem, "");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "I can not dump files yet");
+    EXPECT_EQ(outcome.err, "Can't open gone.rc");
+    ASSERT_EQ(outcome.entries.size(), 2u);
+    EXPECT_EQ(outcome.entries[0].path, "d");
+    EXPECT_EQ(outcome.entries[1].content, "anything");
+}
+
+TEST(RunInFreshFolder, UnknownProgramIsAProblem) {
+    e2e::Run run;
+    run.program = "nosuch";
+    EXPECT_NE(e2e::run_in_fresh_folder(run).problem, "");
+}
+
+} // namespace
