@@ -1,0 +1,413 @@
+#!/usr/bin/env python3
+"""Benchmark of velkrc against the message compilers a user would otherwise
+reach for, and against the floors of starting a process and reading the input.
+
+Prints one table (median and minimum wall time, instructions, peak memory)
+and the performance goals as ratios, all measured in this one run.
+
+    bench/run.py path/to/velkrc [--quick] [--no-callgrind] [--keep]
+
+Wall time comes from hyperfine where it is installed, else from a loop of its
+own; instructions from valgrind's callgrind; peak memory from /usr/bin/time -v,
+else from the child's resource usage. Inputs go to a temporary folder.
+"""
+
+import argparse
+import json
+import os
+import platform
+import re
+import shlex
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen  # noqa: E402
+
+SCALING = [1000, 3000, 10000, 30000]
+PEER_SIZES = [10, 3000, 30000]
+# gencat takes seconds at 30,000 messages natively; under callgrind, minutes.
+CALLGRIND_SKIP = {("gencat", 30000), ("gencat", 10000)}
+
+
+class Case:
+    def __init__(self, label, group, argv, workdir, script, script_bytes,
+                 expected=None, tool=None, messages=None, output=None):
+        self.label = label
+        self.group = group
+        self.argv = argv
+        self.workdir = workdir
+        self.script = script
+        self.script_bytes = script_bytes
+        self.expected = expected
+        self.tool = tool
+        self.messages = messages
+        self.output = output
+        self.median = self.minimum = None  # seconds
+        self.runs = 0
+        self.instructions = None
+        self.peak_kib = None
+        self.note = ""
+
+
+# ---------------------------------------------------------------- inputs
+
+def make_cases(velkrc, root):
+    cases = []
+
+    def velk(label, group, writer, amount, messages=None):
+        work = os.path.join(root, label.replace(" ", "_"))
+        os.makedirs(work)
+        script = os.path.join(work, "script.rc")
+        size, expected = writer(script, amount)
+        cases.append(Case(label, group, [velkrc, "-c", script], work, script, size,
+                          expected=expected, tool="velkrc", messages=messages))
+        return size
+
+    velk("velkrc msg 10", "start", gen.write_messages, 10, 10)
+    for n in SCALING:
+        velk("velkrc msg %d" % n, "scaling", gen.write_messages, n, n)
+    big = next(c for c in cases if c.messages == 30000).script_bytes
+    velk("velkrc menus", "kinds", gen.write_menus, big)
+    velk("velkrc colors", "kinds", gen.write_colors, big)
+    velk("velkrc comments", "kinds", gen.write_comments, big)
+
+    peers = [
+        ("llvm-rc", gen.write_rc, "script.rc",
+         lambda exe, s, w: [exe, "/no-preprocess", "/fo", os.path.join(w, "out.res"), s],
+         "out.res"),
+        ("msgfmt", gen.write_po, "script.po",
+         lambda exe, s, w: [exe, "-o", os.path.join(w, "out.mo"), s], "out.mo"),
+        ("gencat", gen.write_gencat, "script.msg",
+         lambda exe, s, w: [exe, os.path.join(w, "out.cat"), s], "out.cat"),
+    ]
+    for name, writer, file_name, argv, output in peers:
+        exe = shutil.which(name)
+        for n in PEER_SIZES:
+            label = "%s msg %d" % (name, n)
+            if exe is None:
+                c = Case(label, "peer", None, None, None, 0, tool=name, messages=n)
+                c.note = "skipped: %s is not installed" % name
+                cases.append(c)
+                continue
+            work = os.path.join(root, label.replace(" ", "_"))
+            os.makedirs(work)
+            script = os.path.join(work, file_name)
+            size, _ = writer(script, n)
+            cases.append(Case(label, "peer", argv(exe, script, work), work, script, size,
+                              tool=name, messages=n, output=os.path.join(work, output)))
+
+    msg30k = next(c for c in cases if c.messages == 30000 and c.tool == "velkrc")
+    cases.append(Case("floor: /bin/true", "floor", ["/bin/true"], root, None, 0, tool="true"))
+    cases.append(Case("floor: cat 30,000-message script", "floor",
+                      [shutil.which("cat") or "/bin/cat", msg30k.script], root,
+                      msg30k.script, msg30k.script_bytes, tool="cat"))
+    return cases
+
+
+# ---------------------------------------------------------------- checks
+
+def check_velkrc_output(case):
+    """Runs the compile once and compares every output file with what the
+    script's grammar says it must be. Returns a problem, or None."""
+    for e in case.expected:
+        path = os.path.join(case.workdir, e.name)
+        if os.path.exists(path):
+            os.remove(path)
+    r = subprocess.run(case.argv, cwd=case.workdir, stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE)
+    if r.stderr:
+        first = r.stderr.decode("latin-1").splitlines()[0] if r.stderr.strip() else "?"
+        return "diagnostics on the error stream: %s" % first
+    for e in case.expected:
+        path = os.path.join(case.workdir, e.name)
+        if not os.path.exists(path):
+            return "%s not written" % e.name
+        size = os.path.getsize(path)
+        if size != e.size:
+            return "%s is %d bytes, should be %d" % (e.name, size, e.size)
+        with open(path, "rb") as f:
+            head = f.read(2 * len(e.header))
+        words = [head[i] | head[i + 1] << 8 for i in range(0, len(head), 2)]
+        if words != e.header:
+            return "%s header %s, should be %s" % (e.name, words, e.header)
+    return None
+
+
+def check_peer_output(case):
+    if os.path.exists(case.output):
+        os.remove(case.output)
+    r = subprocess.run(case.argv, cwd=case.workdir, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.PIPE)
+    if r.returncode != 0:
+        return "exit status %d: %s" % (r.returncode, r.stderr.decode("latin-1")[:80])
+    if not os.path.exists(case.output) or os.path.getsize(case.output) == 0:
+        return "wrote no output"
+    return None
+
+
+# ---------------------------------------------------------------- measuring
+
+def time_hyperfine(case, slow, quick):
+    json_path = os.path.join(tempfile.gettempdir(), "velkrc-bench-%d.json" % os.getpid())
+    cmd = ["hyperfine", "-N", "--style", "none", "--export-json", json_path]
+    if slow:
+        cmd += ["--warmup", "1", "--runs", "3" if quick else "5"]
+    else:
+        cmd += ["--warmup", "5", "--min-runs", "20" if quick else "50",
+                "--max-runs", "2000"]
+    cmd.append(" ".join(shlex.quote(a) for a in case.argv))
+    subprocess.run(cmd, cwd=case.workdir, check=True, stdout=subprocess.DEVNULL)
+    with open(json_path) as f:
+        times = json.load(f)["results"][0]["times"]
+    os.remove(json_path)
+    return times
+
+
+def time_loop(case, slow, quick):
+    """hyperfine's stand-in: at least 3 s or the minimum run count."""
+    min_runs = 3 if slow else (20 if quick else 50)
+    for _ in range(1 if slow else 5):
+        subprocess.run(case.argv, cwd=case.workdir, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+    times = []
+    started = time.perf_counter()
+    while len(times) < min_runs or (not slow and time.perf_counter() - started < 3.0
+                                    and len(times) < 2000):
+        t0 = time.perf_counter()
+        subprocess.run(case.argv, cwd=case.workdir, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        times.append(time.perf_counter() - t0)
+    return times
+
+
+def measure_time(case, quick):
+    # A first run tells whether a command takes long enough to need few runs.
+    t0 = time.perf_counter()
+    subprocess.run(case.argv, cwd=case.workdir, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    slow = time.perf_counter() - t0 > 0.5
+    if shutil.which("hyperfine"):
+        times = time_hyperfine(case, slow, quick)
+    else:
+        times = time_loop(case, slow, quick)
+    case.median = statistics.median(times)
+    case.minimum = min(times)
+    case.runs = len(times)
+
+
+def measure_peak(case, runs=5):
+    """Median over a few runs of the child's peak resident set, in KiB."""
+    peaks = []
+    gnu_time = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+    for _ in range(runs):
+        if gnu_time:
+            r = subprocess.run([gnu_time, "-v"] + case.argv, cwd=case.workdir,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            m = re.search(rb"Maximum resident set size \(kbytes\): (\d+)", r.stderr)
+            if not m:
+                return
+            peaks.append(int(m.group(1)))
+        else:
+            p = subprocess.Popen(case.argv, cwd=case.workdir, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+            _, _, usage = os.wait4(p.pid, 0)
+            peaks.append(usage.ru_maxrss)
+    case.peak_kib = statistics.median(peaks)
+
+
+def measure_instructions(case, out_dir):
+    """Total instructions of one run under callgrind; keeps the profile."""
+    profile = os.path.join(out_dir, "callgrind.%s.out" % re.sub(r"\W+", "_", case.label))
+    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + profile]
+                       + case.argv, cwd=case.workdir, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.PIPE)
+    if r.returncode != 0 or not os.path.exists(profile):
+        case.note = (case.note + "; " if case.note else "") + "callgrind failed"
+        return None
+    with open(profile, "rb") as f:
+        for line in f:
+            m = re.match(rb"(?:totals|summary): (\d+)", line)
+            if m:
+                case.instructions = int(m.group(1))
+    return profile
+
+
+# ---------------------------------------------------------------- report
+
+def machine():
+    cpu = "unknown CPU"
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    cpu = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    return "%s, nproc %d, %s %s" % (cpu, os.cpu_count() or 0, platform.system(),
+                                    platform.release())
+
+
+def ms(seconds):
+    return "-" if seconds is None else "%.2f" % (seconds * 1000)
+
+
+def print_table(cases):
+    head = ("case", "script bytes", "median ms", "min ms", "runs", "instructions",
+            "instr/byte", "peak KiB")
+    rows = []
+    for c in cases:
+        ipb = "-"
+        if c.instructions is not None and c.script_bytes:
+            ipb = "%.1f" % (c.instructions / c.script_bytes)
+        rows.append((c.label, str(c.script_bytes or "-"), ms(c.median), ms(c.minimum),
+                     str(c.runs or "-"),
+                     "-" if c.instructions is None else "{:,}".format(c.instructions),
+                     ipb, "-" if c.peak_kib is None else "%d" % c.peak_kib))
+    widths = [max(len(r[i]) for r in rows + [head]) for i in range(len(head))]
+    line = lambda r: "| " + " | ".join(  # noqa: E731
+        r[i].ljust(widths[i]) if i == 0 else r[i].rjust(widths[i]) for i in range(len(r))) + " |"
+    print(line(head))
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for r in rows:
+        print(line(r))
+    notes = [(c.label, c.note) for c in cases if c.note]
+    if notes:
+        print()
+        for label, note in notes:
+            print("  %s: %s" % (label, note))
+
+
+def goals(cases):
+    def find(tool, n):
+        return next((c for c in cases if c.tool == tool and c.messages == n
+                     and c.median is not None), None)
+
+    v30, v3, v10 = find("velkrc", 30000), find("velkrc", 3000), find("velkrc", 10)
+    true = next((c for c in cases if c.tool == "true"), None)
+    results = []
+
+    def goal(text, value, limit, detail):
+        if value is None:
+            results.append(("n/a ", text, detail))
+        else:
+            results.append(("PASS" if value <= limit else "FAIL",
+                            text, "%.3f (limit %g)%s" % (value, limit, detail)))
+
+    peers = [find(t, 30000) for t in ("llvm-rc", "msgfmt", "gencat")]
+    peers = [p for p in peers if p is not None]
+    fastest = min(peers, key=lambda p: p.median) if peers else None
+    goal("30,000 messages: velkrc median / fastest peer median",
+         v30.median / fastest.median if v30 and fastest else None, 1 / 3,
+         ": %s ms vs %s %s ms" % (ms(v30.median), fastest.tool, ms(fastest.median))
+         if v30 and fastest else "velkrc or every peer not measured")
+    ok = v30 is not None and v30.instructions is not None
+    goal("instructions per script byte, 30,000 messages (both passes)",
+         v30.instructions / v30.script_bytes if ok else None, 50,
+         ": {:,} instructions over {:,} bytes".format(v30.instructions, v30.script_bytes)
+         if ok else "not counted")
+    ok = v10 is not None and true is not None and true.median is not None
+    goal("10 messages: velkrc median / /bin/true median",
+         v10.median / true.median if ok else None, 2,
+         ": %s ms vs %s ms" % (ms(v10.median), ms(true.median)) if ok else "not measured")
+    ok = v30 is not None and v3 is not None
+    goal("linear cost: 30,000-message median / 3,000-message median",
+         v30.median / v3.median if ok else None, 11,
+         ": %s ms vs %s ms" % (ms(v30.median), ms(v3.median)) if ok else "not measured")
+    ok = (v30 is not None and v10 is not None and v30.peak_kib is not None
+          and v10.peak_kib is not None)
+    goal("peak memory: 30,000-message peak - 10-message peak, KiB",
+         v30.peak_kib - v10.peak_kib if ok else None, 256,
+         ": %d KiB vs %d KiB" % (v30.peak_kib, v10.peak_kib) if ok else "not measured")
+    print("Goals:")
+    for verdict, text, detail in results:
+        print("  %s  %s = %s" % (verdict, text, detail))
+    return all(v != "FAIL" for v, _, _ in results)
+
+
+def print_profile(profile, script_bytes, top=12):
+    if not profile or not shutil.which("callgrind_annotate"):
+        return
+    r = subprocess.run(["callgrind_annotate", "--inclusive=no", profile],
+                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    lines = r.stdout.decode("utf-8", "replace").splitlines()
+    rows = []
+    for line in lines:
+        m = re.match(r"\s*([\d,]+)\s+\(\s*([\d.]+)%\)\s+(.*)", line)
+        if m and "PROGRAM TOTALS" not in line:
+            ir = int(m.group(1).replace(",", ""))
+            rows.append((ir, m.group(2), m.group(3).strip()))
+    if not rows:
+        return
+    print()
+    print("Where the instructions go (callgrind, 30,000 messages, self cost):")
+    for ir, share, name in rows[:top]:
+        print("  %14s  %5s%%  %5.1f/byte  %s" % ("{:,}".format(ir), share,
+                                                 ir / script_bytes, name[:90]))
+
+
+# ---------------------------------------------------------------- main
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("velkrc", help="the velkrc program to measure")
+    ap.add_argument("--quick", action="store_true", help="fewer runs")
+    ap.add_argument("--no-callgrind", action="store_true", help="skip instruction counts")
+    ap.add_argument("--keep", action="store_true", help="keep the temporary folder")
+    args = ap.parse_args()
+
+    velkrc = os.path.abspath(args.velkrc)
+    if not os.access(velkrc, os.X_OK):
+        sys.exit("not an executable: %s" % args.velkrc)
+    root = tempfile.mkdtemp(prefix="velkrc-bench-")
+    try:
+        cases = make_cases(velkrc, root)
+        use_callgrind = not args.no_callgrind and shutil.which("valgrind")
+        profile30k = None
+        for c in cases:
+            if c.argv is None:
+                continue
+            sys.stderr.write("measuring %s\n" % c.label)
+            problem = None
+            if c.expected is not None:
+                problem = check_velkrc_output(c)
+            elif c.output is not None:
+                problem = check_peer_output(c)
+            if problem:
+                c.note = "output wrong, not timed: " + problem
+                continue
+            measure_time(c, args.quick)
+            measure_peak(c)
+            if use_callgrind:
+                if (c.tool, c.messages) in CALLGRIND_SKIP:
+                    c.note = "instructions not counted: too slow under callgrind"
+                else:
+                    profile = measure_instructions(c, root)
+                    if c.tool == "velkrc" and c.messages == 30000:
+                        profile30k = profile
+        print("velkrc benchmark on %s" % machine())
+        print("timer: %s; peak memory: %s; instructions: %s" % (
+            "hyperfine" if shutil.which("hyperfine") else "own loop",
+            "/usr/bin/time -v" if os.access("/usr/bin/time", os.X_OK) else "getrusage",
+            "callgrind" if use_callgrind else "not counted"))
+        print()
+        print_table(cases)
+        print()
+        ok = goals(cases)
+        v30 = next(c for c in cases if c.tool == "velkrc" and c.messages == 30000)
+        print_profile(profile30k, v30.script_bytes)
+        if args.keep:
+            print("\ninputs and profiles kept in %s" % root)
+    finally:
+        if not args.keep:
+            shutil.rmtree(root, ignore_errors=True)
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
