@@ -354,7 +354,7 @@ def print_profile(profile, script_bytes, top=12):
 # ---------------------------------------------------------------- main
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap = argparse.ArgumentParser(prog="bench/run.sh")
     ap.add_argument("velkrc", help="the velkrc program to measure")
     ap.add_argument("--quick", action="store_true", help="fewer runs")
     ap.add_argument("--no-callgrind", action="store_true", help="skip instruction counts")
