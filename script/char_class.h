@@ -5,20 +5,23 @@
 // Character classes of the script language, one table lookup per character.
 // They cover the bytes 0..255; the end of input (-1) belongs to none.
 
-inline constexpr uint8_t kClassSeparator = 1u << 0; // space, tab, newline only
-inline constexpr uint8_t kClassDigit = 1u << 1;
-inline constexpr uint8_t kClassSign = 1u << 2;
-inline constexpr uint8_t kClassLetter = 1u << 3; // ASCII letters only
-inline constexpr uint8_t kClassUpper = 1u << 4;
-inline constexpr uint8_t kClassHex = 1u << 5;
-inline constexpr uint8_t kClassOctal = 1u << 6;
-inline constexpr uint8_t kClassQuote = 1u << 7;
+inline constexpr uint16_t kClassSeparator = uint16_t{1} << 0; // space, tab, newline only
+inline constexpr uint16_t kClassDigit = uint16_t{1} << 1;
+inline constexpr uint16_t kClassSign = uint16_t{1} << 2;
+inline constexpr uint16_t kClassLetter = uint16_t{1} << 3; // ASCII letters only
+inline constexpr uint16_t kClassUpper = uint16_t{1} << 4;
+inline constexpr uint16_t kClassHex = uint16_t{1} << 5;
+inline constexpr uint16_t kClassOctal = uint16_t{1} << 6;
+inline constexpr uint16_t kClassQuote = uint16_t{1} << 7;
+inline constexpr uint16_t kClassStringStop = uint16_t{1} << 8; // newline, quote, backslash
 
-constexpr std::array<uint8_t, 256> make_char_classes() {
-    std::array<uint8_t, 256> table{};
+constexpr std::array<uint16_t, 256> make_char_classes() {
+    std::array<uint16_t, 256> table{};
     table[' '] = table['\t'] = table['\n'] = kClassSeparator;
     table['+'] = table['-'] = kClassSign;
-    table['"'] = kClassQuote;
+    table['"'] = kClassQuote | kClassStringStop;
+    table['\\'] = kClassStringStop;
+    table['\n'] |= kClassStringStop;
     for (int c = '0'; c <= '9'; ++c)
         table[c] = kClassDigit | kClassHex;
     for (int c = '0'; c <= '7'; ++c)
@@ -34,11 +37,12 @@ constexpr std::array<uint8_t, 256> make_char_classes() {
     return table;
 }
 
-inline constexpr std::array<uint8_t, 256> kCharClass = make_char_classes();
+inline constexpr std::array<uint16_t, 256> kCharClass = make_char_classes();
 
 // True when `ch` (0..255 or -1) is in any of the classes of `mask`.
-constexpr bool char_is(int ch, uint8_t mask) {
-    return ch >= 0 && ch <= 255 && (kCharClass[static_cast<uint8_t>(ch)] & mask) != 0;
+constexpr bool char_is(int ch, uint16_t mask) {
+    // One unsigned compare rules out -1 and anything above 255.
+    return static_cast<unsigned>(ch) <= 255u && (kCharClass[static_cast<unsigned>(ch)] & mask) != 0;
 }
 
 // Value of a hex digit: '0'..'9' are 0..9, 'A'..'F' and 'a'..'f' are 10..15.

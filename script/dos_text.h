@@ -50,6 +50,28 @@ inline int dos_get(DosTextStream& s) {
     return dos_get_slow(s);
 }
 
+inline constexpr int kDosNotPlain = -2;
+
+// The hot path of a reader: the next byte when the store is empty and
+// `plain[byte]` is set (never for CR or Ctrl-Z); else kDosNotPlain, taking nothing.
+inline int dos_get_plain(DosTextStream& s, const bool* plain) {
+    if (s.put_back_count != 0 || s.pos >= s.len) return kDosNotPlain;
+    const uint8_t b = s.buf[s.pos];
+    if (!plain[b]) return kDosNotPlain;
+    s.last_start = s.base + s.pos;
+    ++s.pos;
+    return b;
+}
+
+// Drops the buffered bytes for which `plain[byte]` is set (never CR or Ctrl-Z),
+// up to the first other byte or the end of the buffer; only with an empty store.
+inline void dos_skip_plain(DosTextStream& s, const bool* plain) {
+    int32_t pos = s.pos;
+    while (pos < s.len && plain[s.buf[pos]])
+        ++pos;
+    s.pos = pos;
+}
+
 // Takes the newest put-back character; only when put_back_count > 0.
 DosPutBack dos_pop(DosTextStream& s);
 

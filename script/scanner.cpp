@@ -121,6 +121,10 @@ int16_t read_string(SourceFile& src, char* text, int capacity) {
     int count = 0;
     for (;;) {
         const int ch = read_char(src);
+        if (count < limit && !char_is(ch, kClassStringStop) && ch >= 0) {
+            text[count++] = static_cast<char>(ch);
+            continue;
+        }
         // A string cut off by the end of input is delivered with what was read.
         if (ch < 0) break;
         if (count >= limit) {
@@ -133,7 +137,7 @@ int16_t read_string(SourceFile& src, char* text, int capacity) {
             break;
         }
         if (ch == '"') break;
-        const int byte = ch == '\\' ? read_escape(src) : ch;
+        const int byte = read_escape(src);
         if (byte != kNoEscapeValue) text[count++] = static_cast<char>(byte);
     }
     text[count] = '\0';
@@ -171,7 +175,7 @@ int read_octal_escape(SourceFile& src) {
 
 void lookup_keyword(Symbol& sym) {
     for (const KeywordRow& row : keyword_table) {
-        if (std::strcmp(sym.text, row.keyword) == 0) {
+        if (sym.text[0] == row.keyword[0] && std::strcmp(sym.text, row.keyword) == 0) {
             sym.type = row.type;
             return;
         }

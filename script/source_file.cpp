@@ -1,10 +1,21 @@
 #include "script/source_file.h"
 
+#include <array>
 #include <cstdint>
 
 namespace {
 
 inline constexpr int kNewline = '\n';
+
+// Bytes a comment drops without a look: all but '*', the newline and the DOS text bytes.
+constexpr std::array<bool, 256> make_comment_bytes() {
+    std::array<bool, 256> plain = make_plain_script_bytes();
+    plain['/'] = true;
+    plain['*'] = false;
+    return plain;
+}
+
+inline constexpr std::array<bool, 256> kCommentByte = make_comment_bytes();
 
 void count_newline(SourceFile& src) {
     if (src.line < INT32_MAX) ++src.line;
@@ -24,26 +35,25 @@ int take_char(SourceFile& src) {
     return ch;
 }
 
+// Drops the run of comment bytes that need no look, then takes the character after it.
+int skip_comment_text(SourceFile& src) {
+    if (src.stream.put_back_count == 0) dos_skip_plain(src.stream, kCommentByte.data());
+    return take_char(src);
+}
+
 // Takes the look-ahead that dos_peek left in the store; it is a '*' or a '/'.
 void drop_look_ahead(SourceFile& src) {
     dos_pop(src.stream);
 }
 
-} // namespace
-
-void open_source(SourceFile& src) {
-    src.line = 1;
-    src.open_failed = dos_open(src.stream, src.name) ? 0 : 1;
-}
-
-void close_source(SourceFile& src) {
-    dos_close(src.stream);
-}
-
-int read_char(SourceFile& src) {
+// The rest of read_char once `ch` has been taken: removes the comments from
+// there on and returns the first character outside them.
+int strip_comments(SourceFile& src, int ch) {
     bool in_comment = false;
-    for (;;) {
-        const int ch = take_char(src);
+    for (;; ch = take_char(src)) {
+        if (in_comment)
+            while (ch >= 0 && kCommentByte[static_cast<unsigned>(ch)])
+                ch = skip_comment_text(src);
         if (ch < 0) return -1;
         if (in_comment) {
             if (ch != '*') continue;
@@ -63,11 +73,40 @@ int read_char(SourceFile& src) {
     }
 }
 
+} // namespace
+
+void open_source(SourceFile& src) {
+    src.line = 1;
+    src.open_failed = dos_open(src.stream, src.name) ? 0 : 1;
+}
+
+void close_source(SourceFile& src) {
+    dos_close(src.stream);
+}
+
+// The rest of read_char: put-back characters, newlines, comments and the
+// bytes that the DOS text layer translates.
+int read_char_slow(SourceFile& src) {
+    DosTextStream& s = src.stream;
+    if (s.put_back_count == 0) {
+        const int ch = dos_get(s);
+        if (ch != '/' && ch != kNewline) return ch;
+        if (ch == kNewline) {
+            count_newline(src);
+            return ch;
+        }
+        return strip_comments(src, ch);
+    }
+    return strip_comments(src, take_char(src));
+}
+
 void unread_char(SourceFile& src, int ch) {
     DosTextStream& s = src.stream;
     dos_unget(s, ch, s.last_start, 1);
 }
 
+// The mark holds the line as it stands: a counted newline still in the put-back
+// store is counted again when it is read after a rewind to this mark.
 SourceMark mark_source(const SourceFile& src) {
     return SourceMark{dos_tell(src.stream), src.line};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "script/dos_text.h"
@@ -21,8 +22,28 @@ struct SourceMark {
 void open_source(SourceFile& src);
 void close_source(SourceFile& src);
 
+// Bytes that read_char hands straight out: all but the newline, which is
+// counted, the '/' that may open a comment, and the bytes of the DOS text layer.
+constexpr std::array<bool, 256> make_plain_script_bytes() {
+    std::array<bool, 256> plain{};
+    plain.fill(true);
+    plain['\n'] = plain['/'] = false;
+    plain[kDosCarriageReturn] = plain[kDosEndOfText] = false;
+    return plain;
+}
+
+inline constexpr std::array<bool, 256> kPlainScriptByte = make_plain_script_bytes();
+
+// read_char for every byte that is not plain, and for put-back characters.
+int read_char_slow(SourceFile& src);
+
 // Next character with comments removed, 0..255, or -1 at the end of input.
-int read_char(SourceFile& src);
+// Inline because it runs once for every byte of every script.
+inline int read_char(SourceFile& src) {
+    const int plain = dos_get_plain(src.stream, kPlainScriptByte.data());
+    if (plain >= 0) return plain;
+    return read_char_slow(src);
+}
 // Puts back a character just received from read_char; -1 is ignored.
 void unread_char(SourceFile& src, int ch);
 
