@@ -1,4 +1,125 @@
-#include "compiler/compile_script.h"
+#include "compiler/message_section.h"
 
-// Stand-in until the message section compiler lands: reads nothing.
-ErrorCount compile_messages(SourceFile&) { return 0; }
+#include <cstdio>
+#include <cstring>
+
+#include "compiler/compile_script.h"
+#include "compiler/diagnostics.h"
+#include "script/console.h"
+
+namespace {
+
+// `output` and the bare word naming the file; both are read whatever the first gave.
+ErrorCount read_message_head(SourceFile& src, Symbol& sym) {
+    ErrorCount errors = expect_symbol(src, sym, SymbolType::OUTPUT);
+    return add_errors(errors, expect_symbol(src, sym, SymbolType::UKSTRING));
+}
+
+void write_message_record(IndexedFile& file, const char* text) {
+    unsigned char bytes[kMessageRecordMax];
+    const size_t count = encode_message_record(make_message_record(text), bytes);
+    write_data(file, bytes, count);
+}
+
+// The rest of an entry whose number is in `sym`; false once the files are closed.
+bool write_message_entry(IndexedFile& file, SourceFile& src, Symbol& sym, ErrorCount& errors) {
+    const int16_t number = sym.value;
+    // A wrong symbol is reported but not counted: its text becomes the message.
+    expect_symbol(src, sym, SymbolType::STRING);
+    const ErrorCount full = check_record_start(file, src);
+    if (full != 0) {
+        errors = add_errors(errors, full);
+        return false;
+    }
+    switch (claim_slot(file, number, file.next_offset, kMsgMessageDuplicated, src)) {
+    case SlotClaim::DUPLICATE: errors = add_errors(errors, 1 + file.write_errors); return false;
+    case SlotClaim::OUT_OF_RANGE: errors = add_errors(errors, 1); return true;
+    case SlotClaim::CLAIMED: break;
+    }
+    write_message_record(file, sym.text);
+    return true;
+}
+
+// The writing pass, from the first entry to the closing `end` `message`.
+ErrorCount write_messages(IndexedFile& file, SourceFile& src) {
+    Symbol sym;
+    ErrorCount errors = 0;
+    for (;;) {
+        if (get_symbol(src, sym) != 0) {
+            errors = add_errors(errors, close_indexed_file(file));
+            return add_errors(errors, 1);
+        }
+        if (sym.type == SymbolType::NUM) {
+            if (!write_message_entry(file, src, sym, errors)) return errors;
+        } else if (sym.type == SymbolType::END) {
+            errors = add_errors(errors, expect_symbol(src, sym, SymbolType::MESSAGE));
+            return add_errors(errors, finish_indexed_file(file));
+        }
+        // Any other symbol is skipped without a word.
+    }
+}
+
+} // namespace
+
+MessageRecord make_message_record(const char* text) {
+    // A text is at most 512 characters, so its length fits 16 bits.
+    return MessageRecord{static_cast<uint16_t>(std::strlen(text) + 1), text};
+}
+
+size_t encode_message_record(const MessageRecord& record, unsigned char* out) {
+    put_u16le(out, record.length);
+    std::memcpy(out + 2, record.text, record.length - 1u);
+    out[record.length + 1u] = 0;
+    return record.length + 2u;
+}
+
+int16_t scan_message_entry(SourceFile& src) {
+    Symbol sym;
+    if (get_symbol(src, sym) != 0) return -1;
+    if (sym.type == SymbolType::NUM) {
+        const int16_t number = sym.value;
+        if (expect_symbol(src, sym, SymbolType::STRING) != 0) return -1;
+        return number;
+    }
+    // A wrong word behind `end` is reported and changes nothing.
+    if (sym.type == SymbolType::END) expect_symbol(src, sym, SymbolType::MESSAGE);
+    return -1;
+}
+
+int16_t count_messages(SourceFile& src, IndexedFile& file) {
+    return count_entries(src, file, scan_message_entry, 0);
+}
+
+void report_highest_messages(SourceFile& src) {
+    Symbol sym;
+    if (read_message_head(src, sym) != 0) {
+        std::fputs(kMsgMessageAborted, console().err);
+        return;
+    }
+    int16_t highest = 0;
+    for (int16_t number = scan_message_entry(src); number >= 0; number = scan_message_entry(src))
+        if (number > highest) highest = number;
+    std::fprintf(console().out, kMsgHighestMessage, highest);
+}
+
+ErrorCount compile_messages(SourceFile& src) {
+    if (largest_mode != 0) {
+        report_highest_messages(src);
+        return 0;
+    }
+    Symbol sym;
+    const ErrorCount head_errors = read_message_head(src, sym);
+    if (head_errors != 0) {
+        std::fputs(kMsgMessageAborted, console().err);
+        return head_errors;
+    }
+    IndexedFile file;
+    if (open_indexed_file(sym.text, file) != 0) return 1;
+    const int16_t highest = count_messages(src, file);
+    if (highest < 1) {
+        std::fputs(kMsgIndexError, console().err);
+        return add_errors(close_indexed_file(file), 1);
+    }
+    write_index_header(file, kMessageFileKind, highest);
+    return write_messages(file, src);
+}
