@@ -177,6 +177,37 @@ TEST_F(SourceFileTest, MarkOnCrLfSplitByTheBuffer) {
     EXPECT_EQ(src.line, 2);
 }
 
+// Each piece of comment syntax is split at every place around the end of the first buffer fill.
+TEST_F(SourceFileTest, CommentsAcrossBufferFills) {
+    struct Tail {
+        std::string bytes;
+        std::string chars;
+        int32_t lines;
+    };
+    const Tail tails[] = {
+        {"/*ab*/c", "c", 0}, {"/*a\r\n*/c", "c", 1}, {"/***/c", "c", 0},    {"/* **/c", "c", 0},
+        {"5/6", "5/6", 0},   {"/*\n*", "*", 1},      {"/\r\nx", "/\nx", 1}, {"a\r\r\n", "a\r\n", 1},
+    };
+    for (int32_t fill = kDosBufferSize - 6; fill <= kDosBufferSize + 1; ++fill) {
+        for (const Tail& t : tails) {
+            SCOPED_TRACE(std::to_string(fill) + " " + t.bytes);
+            SourceFile& src = open_script("/*" + std::string(static_cast<size_t>(fill - 4), 'x') +
+                                          "*/" + t.bytes);
+            EXPECT_EQ(read_all(src), t.chars);
+            EXPECT_EQ(src.line, 1 + t.lines);
+        }
+    }
+}
+
+TEST_F(SourceFileTest, LongCommentCountsItsNewlines) {
+    std::string comment = "/*";
+    for (int i = 0; i < 30000; ++i)
+        comment += "* text / more\r\n";
+    SourceFile& src = open_script("a" + comment + "*/b\n");
+    EXPECT_EQ(read_all(src), "ab\n");
+    EXPECT_EQ(src.line, 30002);
+}
+
 TEST_F(SourceFileTest, RewindAcrossManyBufferFills) {
     std::string text;
     for (int i = 0; i < 5000; ++i)
