@@ -1,0 +1,96 @@
+// A menu file whose data area reaches the end of 16-bit offsets, run through
+// the built program. The scripts are generated: they run to 70 kilobytes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+void append_counted_text(std::string& bytes, const std::string& text) {
+    bytes.push_back(static_cast<char>(text.size() + 1));
+    bytes += text;
+    bytes.push_back('\0');
+}
+
+struct Generated {
+    std::string script;
+    std::string first_record; // the bytes the first main menu must yield
+};
+
+// Main menu 1 with an empty title and 255 items whose record is exactly
+// `size` bytes, then main menu 2 starting right behind it.
+Generated section_with_first_record(int size) {
+    Generated g;
+    g.script = "begin\nbegin menu\noutput big.mnu\nmainmenu \"\" 1 begin\n";
+    append_counted_text(g.first_record, "");
+    g.first_record.push_back(static_cast<char>(255));
+    // Title and item count take 3 bytes, each item its text + 3; the first
+    // few items are one character short of 254 to make the size exact.
+    const int text_bytes = size - 3 - 255 * 3;
+    const int shorter = 254 * 255 - text_bytes;
+    for (int item = 0; item < 255; ++item) {
+        const int length = item < shorter ? 253 : 254;
+        const std::string text(static_cast<size_t>(length), static_cast<char>('a' + item % 26));
+        g.script += "menuitem \"" + text + "\" " + std::to_string(item) + "\n";
+        append_counted_text(g.first_record, text);
+        g.first_record.push_back(static_cast<char>(item));
+    }
+    g.script += "end\nmainmenu \"B\" 2 begin end\nend menu\nend\n";
+    return g;
+}
+
+e2e::Outcome compile(const std::string& script) {
+    e2e::Run run;
+    run.args = {"-c", "big.rc"};
+    run.inputs = {{e2e::EntryKind::File, "big.rc", script}};
+    return e2e::run_in_fresh_folder(run);
+}
+
+std::string output_file(const e2e::Outcome& outcome) {
+    for (const e2e::Entry& entry : outcome.entries)
+        if (entry.path == "big.mnu") return entry.content;
+    return "<missing>";
+}
+
+// Header 100, kind 2, 3 slots; slot 1 at 0 and slot 2 as given.
+std::string header_and_index(unsigned slot2) {
+    std::string bytes = {100, 0, 2, 0, 3, 0, 0, 0, 0, 0};
+    bytes.push_back(static_cast<char>(slot2 & 0xFFu));
+    bytes.push_back(static_cast<char>(slot2 >> 8));
+    return bytes;
+}
+
+TEST(LargeMenuSection, RecordBeginsAtTheLastOffset) {
+    const Generated g = section_with_first_record(65535);
+    ASSERT_EQ(g.first_record.size(), 65535u);
+    const e2e::Outcome outcome = compile(g.script);
+    ASSERT_EQ(outcome.problem, "");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out, "");
+    const std::string second = {2, 'B', 0, 0}; // "B", 0 items, at offset 65535
+    const std::string file = output_file(outcome);
+    EXPECT_EQ(file.size(), 12u + 65535u + 4u);
+    EXPECT_TRUE(file == header_and_index(65535) + g.first_record + second) << "menu file differs";
+}
+
+// A record at offset 65536 has no 16-bit offset: the section stops there with
+// the slots claimed so far, and the frame reads on behind `mainmenu`.
+TEST(LargeMenuSection, RecordAt65536IsRefused) {
+    const Generated g = section_with_first_record(65536);
+    ASSERT_EQ(g.first_record.size(), 65536u);
+    const e2e::Outcome outcome = compile(g.script);
+    ASSERT_EQ(outcome.problem, "");
+    EXPECT_EQ(outcome.status, 0);
+    // Lines 5 to 259 hold the items, 260 the menu's `end`, 261 the second menu.
+    EXPECT_EQ(outcome.err, "Data area of big.mnu full on line 261\n"
+                           "Expected symbol is BEGIN on line 261\n"
+                           "Unknown string on line 261\n"
+                           "Unknown string on line 262\n");
+    EXPECT_EQ(outcome.out, "Symbol is NUM 2\nSymbol is END \n");
+    EXPECT_TRUE(output_file(outcome) == header_and_index(0)) << "menu file differs";
+}
+
+} // namespace
