@@ -4,7 +4,9 @@
 
 // Little-endian fields of a file image. Every caller has checked the bounds
 // first, so these only assemble bytes.
-inline uint8_t get_u8(const uint8_t* bytes, size_t at) { return bytes[at]; }
+inline uint8_t get_u8(const uint8_t* bytes, size_t at) {
+    return bytes[at];
+}
 
 inline uint16_t get_u16le(const uint8_t* bytes, size_t at) {
     return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));

@@ -10,7 +10,9 @@ namespace {
 inline constexpr size_t kColorRecordSize = 10;
 inline constexpr size_t kVelkColorRecordSize = 4;
 
-size_t color_offset(size_t index) { return kColorHeaderSize + kColorRecordSize * index; }
+size_t color_offset(size_t index) {
+    return kColorHeaderSize + kColorRecordSize * index;
+}
 
 size_t velkcol_offset(const ResourceFile& file, size_t index) {
     return color_offset(size_t(file.color_count)) + kVelkColorRecordSize * index;

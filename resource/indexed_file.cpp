@@ -13,7 +13,9 @@ bool is_indexed(const ResourceFile& file) {
     return file.kind == ResourceKind::message || file.kind == ResourceKind::menu;
 }
 
-size_t data_size(const ResourceFile& file) { return file.bytes.size() - file.data_start; }
+size_t data_size(const ResourceFile& file) {
+    return file.bytes.size() - file.data_start;
+}
 
 } // namespace
 
@@ -41,7 +43,9 @@ bool validate_slots_in_data(const ResourceFile& file, std::string& error) {
     return true;
 }
 
-uint16_t slot_count(const ResourceFile& file) { return is_indexed(file) ? file.slot_count : 0; }
+uint16_t slot_count(const ResourceFile& file) {
+    return is_indexed(file) ? file.slot_count : 0;
+}
 
 uint16_t slot_value(const ResourceFile& file, uint16_t number) {
     if (!is_indexed(file) || number >= file.slot_count) return 0;

@@ -36,8 +36,7 @@ bool parse_main_menu(RecordCursor cur, MainMenuView* menu) {
 bool parse_line_input(RecordCursor cur, LineInputView* input) {
     LineInputView parsed{};
     const bool whole = take_counted_text(cur, parsed.prompt) && take_u8(cur, parsed.first) &&
-                       take_u8(cur, parsed.second) &&
-                       take_counted_text(cur, parsed.default_text) &&
+                       take_u8(cur, parsed.second) && take_counted_text(cur, parsed.default_text) &&
                        take_counted_text(cur, parsed.format) && cur.at == cur.end;
     if (whole && input != nullptr) *input = parsed;
     return whole;
@@ -57,8 +56,7 @@ std::vector<DataRecord> menu_extents(const ResourceFile& file) {
     std::vector<DataRecord> records;
     for (size_t i = 0; i < starts.size(); ++i) {
         const size_t end = i + 1 < starts.size() ? starts[i + 1] : data;
-        records.push_back(
-            {starts[i], static_cast<uint32_t>(end - starts[i]), MenuForm::main_menu, false});
+        records.push_back({starts[i], static_cast<uint32_t>(end - starts[i]), MenuForm::main_menu});
     }
     return records;
 }
@@ -71,7 +69,6 @@ bool classify_menu_record(const ResourceFile& file, DataRecord& record, std::str
                     size_t{record.size});
     }
     record.form = main ? MenuForm::main_menu : MenuForm::line_input;
-    record.fits_both_forms = main && line;
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include "resource/resource_file.h"
 
 // Menu records, as main menus or line inputs. A record's sort is decided when
-// the file is loaded (see MenuForm and DataRecord::fits_both_forms).
+// the file is loaded (see MenuForm).
 
 struct MenuItemView {
     std::string_view text;

@@ -53,8 +53,8 @@ bool validate_message_records(ResourceFile& file, std::string& error) {
     while (at < data) {
         size_t size = 0;
         if (!check_message_record(file, at, size, error)) return false;
-        file.records.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(size),
-                                MenuForm::main_menu, false});
+        file.records.push_back(
+            {static_cast<uint32_t>(at), static_cast<uint32_t>(size), MenuForm::main_menu});
         at += size;
     }
     return check_slots_at_records(file, error);
@@ -64,8 +64,7 @@ std::string_view record_message_text(const ResourceFile& file, size_t record) {
     const DataRecord& rec = file.records[record];
     const uint8_t* bytes = file.bytes.data() + file.data_start + rec.offset;
     const size_t length = get_u16le(bytes, 0);
-    return std::string_view(reinterpret_cast<const char*>(bytes + kMessageLengthSize),
-                            length - 1);
+    return std::string_view(reinterpret_cast<const char*>(bytes + kMessageLengthSize), length - 1);
 }
 
 bool message_text(const ResourceFile& file, uint16_t number, std::string_view& text) {

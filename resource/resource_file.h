@@ -18,26 +18,28 @@ inline constexpr size_t kMaxResourceFileSize = size_t{1} << 20;
 enum class ResourceKind : uint16_t { message = 1, menu = 2, color = 3 };
 
 // The two sorts of menu record. The file stores no tag for them: the loader
-// tells them apart by which one fills the record's extent exactly.
+// takes a record's extent from where the slots point and the file's end, and
+// the sort is the one that fills it exactly. Never both: a main menu with items
+// ends in a text's zero byte and a value that a line input would need to be
+// that text's zero, and one without items is too short to be a line input.
 enum class MenuForm : uint8_t { main_menu, line_input };
 
 // One record of the data area of a message or menu file, in file order.
 struct DataRecord {
-    uint32_t offset;      // from the first byte of the data area
-    uint32_t size;        // bytes, up to the next record or the end of the file
-    MenuForm form;        // menu files only
-    bool fits_both_forms; // menu files only: the bytes read as either sort; `form` is main_menu
+    uint32_t offset; // from the first byte of the data area
+    uint32_t size;   // bytes, up to the next record or the end of the file
+    MenuForm form;   // menu files only
 };
 
 struct ResourceFile {
     std::string name;           // as given to the loader, used in every error text
     std::vector<uint8_t> bytes; // the whole file
     ResourceKind kind;
-    uint16_t slot_count;              // message and menu files
-    size_t data_start;                // file offset of the data area (message and menu files)
-    std::vector<DataRecord> records;  // message and menu files, in data-area order
-    int16_t color_count;              // color files
-    int16_t velkcol_count;            // color files
+    uint16_t slot_count;             // message and menu files
+    size_t data_start;               // file offset of the data area (message and menu files)
+    std::vector<DataRecord> records; // message and menu files, in data-area order
+    int16_t color_count;             // color files
+    int16_t velkcol_count;           // color files
 };
 
 // Loads a file image of `size` bytes at `data` (null is allowed when size is 0);

@@ -1,14 +1,7 @@
 #include "resource/color_file.h"
-#include "resource/error_text.h"
 #include "velkdump/dump_sections.h"
-#include "velkdump/dump_texts.h"
 
 namespace {
-
-// velkrc forms record offsets as 16-bit products: beyond these counts records
-// would overlap, so no script rebuilds a larger file.
-inline constexpr int kMaxColors = 6553;
-inline constexpr int kMaxVelkcols = 16384;
 
 const char* rgb_type_word(RgbType type) {
     switch (type) {
@@ -30,17 +23,14 @@ void append_color(std::string& section, const ColorView& color) {
 
 } // namespace
 
+// Every color file the loader accepts has a script: velkrc places records at
+// exact offsets for all counts the header can hold.
 bool dump_color_section(const ResourceFile& file, const std::string& word, std::string& script,
-                        std::string& error) {
-    const int colors = static_cast<int>(color_count(file));
-    const int velkcols = static_cast<int>(velkcol_count(file));
-    if (colors > kMaxColors || velkcols > kMaxVelkcols) {
-        return fail(error, kErrManyColors, file.name.c_str(), colors, velkcols, kMaxColors,
-                    kMaxVelkcols);
-    }
+                        std::string&) {
     std::string section = "begin color\n  output " + word + "\n";
     ColorView color{};
-    for (size_t i = 0; color_record(file, i, color); ++i) append_color(section, color);
+    for (size_t i = 0; color_record(file, i, color); ++i)
+        append_color(section, color);
     VelkColorView velkcol{};
     for (size_t j = 0; velkcol_record(file, j, velkcol); ++j) {
         section += "  velkcol " + std::to_string(velkcol.first) + " " +

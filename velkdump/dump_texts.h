@@ -27,5 +27,3 @@ inline constexpr char kErrOrphanRecord[] =
     "%s: no slot points at the record at data offset %u; velkrc writes none such";
 inline constexpr char kErrLongMessage[] =
     "%s: message %u has a text of %zu bytes; a quoted text keeps at most %zu";
-inline constexpr char kErrManyColors[] =
-    "%s: %d colors and %d velkcols; velkrc places at most %d colors and %d velkcols exactly";

@@ -46,7 +46,8 @@ bool record_numbers(const ResourceFile& file, std::vector<uint16_t>& numbers, st
     }
     for (size_t i = 0; i < numbers.size(); ++i) {
         if (numbers[i] == kNoNumber) {
-            return fail(error, kErrOrphanRecord, file.name.c_str(), unsigned{file.records[i].offset});
+            return fail(error, kErrOrphanRecord, file.name.c_str(),
+                        unsigned{file.records[i].offset});
         }
     }
     return true;
