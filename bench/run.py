@@ -391,6 +391,11 @@ def main():
                     if c.tool == "velkrc" and c.messages == 30000:
                         profile30k = profile
         print("velkrc benchmark on %s" % machine())
+        commit = subprocess.run(["git", "-C", os.path.dirname(os.path.abspath(__file__)),
+                                 "log", "-1", "--format=%h %cs"], stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL).stdout.decode().strip()
+        if commit:
+            print("sources at commit %s" % commit)
         print("timer: %s; peak memory: %s; instructions: %s" % (
             "hyperfine" if shutil.which("hyperfine") else "own loop",
             "/usr/bin/time -v" if os.access("/usr/bin/time", os.X_OK) else "getrusage",
