@@ -47,7 +47,7 @@ void print_option_error(const char* message, char ch) {
     std::fputc('\n', console().err);
 }
 
-// Step 1: opens the cluster of the next argument, or ends the scan there.
+// Opens the cluster of the next argument, or ends the scan there.
 // Returns 0 when a cluster is open, else the result of the call.
 int16_t open_cluster(OptionScanner& scan, int16_t argc, const char* const* argv,
                      const char* option_letters) {
@@ -62,7 +62,7 @@ int16_t open_cluster(OptionScanner& scan, int16_t argc, const char* const* argv,
     return find_letter(option_letters, '$') != nullptr ? kNonOption : kEndOfOptions;
 }
 
-// Step 5: the option's argument is the rest of its cluster or the next argument.
+// The option's argument: the rest of its cluster, or else the next argument.
 int16_t take_argument(OptionScanner& scan, int16_t argc, const char* const* argv, char ch) {
     if (cluster_open(scan)) {
         scan.option_argument = scan.option_cluster;
