@@ -106,6 +106,7 @@ SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset,
         std::fprintf(console().err, kMsgNumberOutOfRange, number, src.line);
         return SlotClaim::OUT_OF_RANGE;
     }
+    // The first entry's slot holds 0 like a free one: only the bitmap tells them apart.
     if (is_claimed(file, number)) {
         std::fprintf(console().err, duplicate_message, src.line);
         close_indexed_file(file);
@@ -143,7 +144,7 @@ void patch_data_u8(IndexedFile& file, uint32_t at, uint8_t value) {
 void discard_data(IndexedFile& file, uint32_t from) {
     // The bytes behind `from` stay in the file; append_data copies only data_size bytes.
     file.data_size = from;
-    file.next_offset = static_cast<uint16_t>(from);
+    file.next_offset = static_cast<uint16_t>(from); // wraps like write_data's; checked before use
 }
 
 ErrorCount finish_indexed_file(IndexedFile& file) {
