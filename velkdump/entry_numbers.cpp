@@ -23,10 +23,11 @@ bool check_slot_count(const ResourceFile& file, std::string& error) {
 uint16_t first_record_number(const ResourceFile& file) {
     const uint16_t last = static_cast<uint16_t>(slot_count(file) - 1);
     if (slot_holds_zero(file, last)) return last;
-    for (uint16_t number = 0; number < last; ++number) {
+    // Scripts mostly number from 1, so 1 up is tried before 0.
+    for (uint16_t number = 1; number < last; ++number) {
         if (slot_holds_zero(file, number)) return number;
     }
-    return kNoNumber;
+    return slot_holds_zero(file, 0) ? 0 : kNoNumber;
 }
 
 } // namespace

@@ -22,7 +22,9 @@ TEST(DumpMessageSection, TextLongerThanAQuotedTextIsRefused) {
     std::string script = "kept";
     std::string error;
     EXPECT_TRUE(dump_message_section(one_message(std::string(511, 'x')), "t", script, error));
-    EXPECT_EQ(script.find("kept" "begin message\n  output t\n  1 \""), 0u);
+    EXPECT_EQ(script.find("kept"
+                          "begin message\n  output t\n  1 \""),
+              0u);
     script = "kept";
     EXPECT_FALSE(dump_message_section(one_message(std::string(512, 'x')), "t", script, error));
     EXPECT_EQ(error, "t: message 1 has a text of 512 bytes; a quoted text keeps at most 511");

@@ -26,7 +26,8 @@ Bytes messages(std::initializer_list<uint16_t> slots, std::initializer_list<cons
 // Each one-letter message record is 4 bytes, so records stand at 0, 4, 8 and 12.
 const NumberCase kCases[] = {
     {"last slot zero names the first record", messages({5, 0, 0}, {"ab", "c"}), {2, 0}, ""},
-    {"lowest zero slot when the last is set", messages({0, 0, 4}, {"a", "b"}), {0, 2}, ""},
+    {"lowest zero slot from 1 when the last is set", messages({0, 0, 4}, {"a", "b"}), {1, 2}, ""},
+    {"slot 0 when it is the only zero", messages({0, 4}, {"a", "b"}), {0, 1}, ""},
     {"first record not numbered lowest",
      messages({4, 0, 0, 8, 0, 12}, {"a", "b", "c", "d"}),
      {1, 0, 3, 5},
