@@ -1,5 +1,6 @@
 #include "resource/color_file.h"
 #include "velkdump/dump_sections.h"
+#include "velkdump/script_text.h"
 
 namespace {
 
@@ -13,10 +14,14 @@ const char* rgb_type_word(RgbType type) {
 }
 
 void append_color(std::string& section, const ColorView& color) {
-    section += "  color " + std::to_string(color.number) + " " + rgb_type_word(color.type) + " " +
-               std::to_string(color.first);
+    section += "  color";
+    append_number(section, color.number);
+    section += ' ';
+    section += rgb_type_word(color.type);
+    append_number(section, color.first);
     if (color.type != RgbType::wincol) {
-        section += " " + std::to_string(color.second) + " " + std::to_string(color.third);
+        append_number(section, color.second);
+        append_number(section, color.third);
     }
     section += '\n';
 }
@@ -33,8 +38,10 @@ bool dump_color_section(const ResourceFile& file, const std::string& word, std::
         append_color(section, color);
     VelkColorView velkcol{};
     for (size_t j = 0; velkcol_record(file, j, velkcol); ++j) {
-        section += "  velkcol " + std::to_string(velkcol.first) + " " +
-                   std::to_string(velkcol.second) + "\n";
+        section += "  velkcol";
+        append_number(section, velkcol.first);
+        append_number(section, velkcol.second);
+        section += '\n';
     }
     section += "end color\n";
     script += section;

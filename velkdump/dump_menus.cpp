@@ -10,19 +10,24 @@ namespace {
 void append_main_menu(std::string& section, const MainMenuView& menu, uint16_t number) {
     section += "  mainmenu ";
     append_quoted(section, menu.title);
-    section += " " + std::to_string(number) + " begin\n";
+    append_number(section, number);
+    section += " begin\n";
     for (const MenuItemView& item : menu.items) {
         section += "    menuitem ";
         append_quoted(section, item.text);
-        section += " " + std::to_string(item.value) + "\n";
+        append_number(section, item.value);
+        section += '\n';
     }
     section += "  end\n";
 }
 
 void append_line_input(std::string& section, const LineInputView& input, uint16_t number) {
-    section += "  linein " + std::to_string(number) + " prompt ";
+    section += "  linein";
+    append_number(section, number);
+    section += " prompt ";
     append_quoted(section, input.prompt);
-    section += " " + std::to_string(input.first) + " " + std::to_string(input.second);
+    append_number(section, input.first);
+    append_number(section, input.second);
     section += " default ";
     append_quoted(section, input.default_text);
     section += " format ";

@@ -33,7 +33,9 @@ bool dump_message_section(const ResourceFile& file, const std::string& word, std
     }
     std::string section = "begin message\n  output " + word + "\n";
     for (size_t i = 0; i < numbers.size(); ++i) {
-        section += "  " + std::to_string(numbers[i]) + " ";
+        section += ' ';
+        append_number(section, numbers[i]);
+        section += ' ';
         append_quoted(section, record_message_text(file, i));
         section += '\n';
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "velkdump/byte_class.h"
 
@@ -75,4 +76,9 @@ bool output_word(std::string_view name, std::string& word) {
 std::string_view base_name(std::string_view path) {
     const size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+void append_number(std::string& script, long number) {
+    script += ' ';
+    script += std::to_string(number);
 }

@@ -10,6 +10,9 @@
 // is written as an escape, since a comment would open there even in a string.
 void append_quoted(std::string& script, std::string_view text);
 
+// Appends a blank and the number in decimal.
+void append_number(std::string& script, long number);
+
 // The file name as velkrc will read it back after `output`: lower case. False
 // when the name cannot be one bare word (it must begin with a letter, hold no
 // blank, control byte or comment opener, and be no keyword).
