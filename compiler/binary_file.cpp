@@ -21,7 +21,9 @@ void reset(BinaryFile& file, int fd) {
     file.dirty_hi = 0;
 }
 
-bool has_dirty(const BinaryFile& file) { return file.dirty_hi > file.dirty_lo; }
+bool has_dirty(const BinaryFile& file) {
+    return file.dirty_hi > file.dirty_lo;
+}
 
 bool write_all_at(int fd, const unsigned char* bytes, size_t count, int64_t offset) {
     while (count > 0) {
@@ -39,7 +41,8 @@ bool write_all_at(int fd, const unsigned char* bytes, size_t count, int64_t offs
 int32_t read_all_at(BinaryFile& file, unsigned char* bytes, int32_t count, int64_t offset) {
     int32_t got = 0;
     while (got < count) {
-        const ssize_t done = pread(file.fd, bytes + got, static_cast<size_t>(count - got), offset + got);
+        const ssize_t done =
+            pread(file.fd, bytes + got, static_cast<size_t>(count - got), offset + got);
         if (done < 0 && errno == EINTR) continue;
         if (done < 0) file.failed = true;
         if (done <= 0) break;
@@ -100,13 +103,21 @@ bool create_temp_file(BinaryFile& file) {
     return fd >= 0;
 }
 
-bool is_open(const BinaryFile& file) { return file.fd >= 0; }
+bool is_open(const BinaryFile& file) {
+    return file.fd >= 0;
+}
 
-void seek_file(BinaryFile& file, int64_t position) { file.position = position; }
+void seek_file(BinaryFile& file, int64_t position) {
+    file.position = position;
+}
 
-void seek_file_end(BinaryFile& file) { file.position = file_size(file); }
+void seek_file_end(BinaryFile& file) {
+    file.position = file_size(file);
+}
 
-int64_t tell_file(const BinaryFile& file) { return file.position; }
+int64_t tell_file(const BinaryFile& file) {
+    return file.position;
+}
 
 int64_t file_size(const BinaryFile& file) {
     if (!has_dirty(file)) return file.disk_size;
@@ -136,7 +147,9 @@ void write_bytes(BinaryFile& file, const void* bytes, size_t count) {
     }
 }
 
-void write_u8(BinaryFile& file, uint8_t value) { write_bytes(file, &value, 1); }
+void write_u8(BinaryFile& file, uint8_t value) {
+    write_bytes(file, &value, 1);
+}
 
 void write_u16le(BinaryFile& file, uint16_t value) {
     unsigned char bytes[2];

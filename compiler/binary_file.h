@@ -10,13 +10,13 @@
 inline constexpr int32_t kBinaryFileWindow = 65536;
 
 struct BinaryFile {
-    int fd;                 // -1 when closed
-    bool failed;            // a write, flush or close went wrong
-    int64_t position;       // where the next read or write happens
-    int64_t disk_size;      // bytes the file holds on disk
-    int64_t window_start;   // file offset of window[0]; -1 when no window
-    int32_t window_valid;   // window[0, window_valid) is an exact image of the file
-    int32_t dirty_lo;       // part of the window not yet on disk: [dirty_lo, dirty_hi)
+    int fd;               // -1 when closed
+    bool failed;          // a write, flush or close went wrong
+    int64_t position;     // where the next read or write happens
+    int64_t disk_size;    // bytes the file holds on disk
+    int64_t window_start; // file offset of window[0]; -1 when no window
+    int32_t window_valid; // window[0, window_valid) is an exact image of the file
+    int32_t dirty_lo;     // part of the window not yet on disk: [dirty_lo, dirty_hi)
     int32_t dirty_hi;
     unsigned char window[kBinaryFileWindow];
 };

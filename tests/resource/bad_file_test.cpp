@@ -139,7 +139,9 @@ const BadFile kBadFiles[] = {
      "t.bin: color record 0 is wincol but its second or third value is not 0"},
 };
 
-void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.what; }
+void PrintTo(const BadFile& bad, std::ostream* out) {
+    *out << bad.what;
+}
 
 class BadFileTest : public testing::TestWithParam<BadFile> {};
 
