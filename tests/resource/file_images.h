@@ -13,8 +13,10 @@ inline void put_u16(Bytes& out, uint16_t value) {
     out.push_back(static_cast<uint8_t>(value >> 8));
 }
 
+// Byte by byte: a range insert here sets off a false -Warray-bounds in GCC 12.
 inline void put_text(Bytes& out, std::string_view text) {
-    out.insert(out.end(), text.begin(), text.end());
+    for (const char ch : text)
+        out.push_back(static_cast<uint8_t>(ch));
 }
 
 // Header and index of a message (kind 1) or menu (kind 2) file.
