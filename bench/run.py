@@ -152,15 +152,18 @@ def check_peer_output(case):
 
 # ---------------------------------------------------------------- measuring
 
-def time_hyperfine(case, slow, quick):
+# Wall time is taken in rounds: every round runs every case a few times, so a
+# burst of load from other work on the machine falls on all cases alike
+# instead of spoiling one of them.
+ROUNDS = 5
+ROUND_SECONDS = 0.6  # per case and round
+
+
+def time_hyperfine(case, runs, warmup):
     json_path = os.path.join(tempfile.gettempdir(), "velkrc-bench-%d.json" % os.getpid())
-    cmd = ["hyperfine", "-N", "--style", "none", "--export-json", json_path]
-    if slow:
-        cmd += ["--warmup", "1", "--runs", "3" if quick else "5"]
-    else:
-        cmd += ["--warmup", "5", "--min-runs", "20" if quick else "50",
-                "--max-runs", "2000"]
-    cmd.append(" ".join(shlex.quote(a) for a in case.argv))
+    cmd = ["hyperfine", "-N", "--style", "none", "--export-json", json_path,
+           "--warmup", str(warmup), "--runs", str(runs),
+           " ".join(shlex.quote(a) for a in case.argv)]
     subprocess.run(cmd, cwd=case.workdir, check=True, stdout=subprocess.DEVNULL)
     with open(json_path) as f:
         times = json.load(f)["results"][0]["times"]
@@ -168,36 +171,36 @@ def time_hyperfine(case, slow, quick):
     return times
 
 
-def time_loop(case, slow, quick):
-    """hyperfine's stand-in: at least 3 s or the minimum run count."""
-    min_runs = 3 if slow else (20 if quick else 50)
-    for _ in range(1 if slow else 5):
-        subprocess.run(case.argv, cwd=case.workdir, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
+def time_loop(case, runs, warmup):
+    """hyperfine's stand-in."""
     times = []
-    started = time.perf_counter()
-    while len(times) < min_runs or (not slow and time.perf_counter() - started < 3.0
-                                    and len(times) < 2000):
+    for i in range(warmup + runs):
         t0 = time.perf_counter()
         subprocess.run(case.argv, cwd=case.workdir, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
-        times.append(time.perf_counter() - t0)
+        if i >= warmup:
+            times.append(time.perf_counter() - t0)
     return times
 
 
-def measure_time(case, quick):
-    # A first run tells whether a command takes long enough to need few runs.
+def plan_runs(case, quick):
+    """Runs per round, from one run's time: slow commands get one a round."""
     t0 = time.perf_counter()
     subprocess.run(case.argv, cwd=case.workdir, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
-    slow = time.perf_counter() - t0 > 0.5
-    if shutil.which("hyperfine"):
-        times = time_hyperfine(case, slow, quick)
-    else:
-        times = time_loop(case, slow, quick)
-    case.median = statistics.median(times)
-    case.minimum = min(times)
-    case.runs = len(times)
+    once = time.perf_counter() - t0
+    budget = ROUND_SECONDS / (3 if quick else 1)
+    case.runs_per_round = max(1, min(400, int(budget / max(once, 1e-4))))
+    case.times = []
+
+
+def time_round(case):
+    runner = time_hyperfine if shutil.which("hyperfine") else time_loop
+    warmup = 0 if case.runs_per_round == 1 else 3
+    case.times += runner(case, case.runs_per_round, warmup)
+    case.median = statistics.median(case.times)
+    case.minimum = min(case.times)
+    case.runs = len(case.times)
 
 
 def measure_peak(case, runs=5):
@@ -369,10 +372,11 @@ def main():
         cases = make_cases(velkrc, root)
         use_callgrind = not args.no_callgrind and shutil.which("valgrind")
         profile30k = None
+        timed = []
         for c in cases:
             if c.argv is None:
                 continue
-            sys.stderr.write("measuring %s\n" % c.label)
+            sys.stderr.write("checking %s\n" % c.label)
             problem = None
             if c.expected is not None:
                 problem = check_velkrc_output(c)
@@ -381,7 +385,6 @@ def main():
             if problem:
                 c.note = "output wrong, not timed: " + problem
                 continue
-            measure_time(c, args.quick)
             measure_peak(c)
             if use_callgrind:
                 if (c.tool, c.messages) in CALLGRIND_SKIP:
@@ -390,14 +393,21 @@ def main():
                     profile = measure_instructions(c, root)
                     if c.tool == "velkrc" and c.messages == 30000:
                         profile30k = profile
+            plan_runs(c, args.quick)
+            timed.append(c)
+        rounds = 2 if args.quick else ROUNDS
+        for r in range(rounds):
+            sys.stderr.write("timing, round %d of %d\n" % (r + 1, rounds))
+            for c in timed:
+                time_round(c)
         print("velkrc benchmark on %s" % machine())
         commit = subprocess.run(["git", "-C", os.path.dirname(os.path.abspath(__file__)),
                                  "log", "-1", "--format=%h %cs"], stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL).stdout.decode().strip()
         if commit:
             print("sources at commit %s" % commit)
-        print("timer: %s; peak memory: %s; instructions: %s" % (
-            "hyperfine" if shutil.which("hyperfine") else "own loop",
+        print("timer: %s, %d rounds over all cases; peak memory: %s; instructions: %s" % (
+            "hyperfine" if shutil.which("hyperfine") else "own loop", rounds,
             "/usr/bin/time -v" if os.access("/usr/bin/time", os.X_OK) else "getrusage",
             "callgrind" if use_callgrind else "not counted"))
         print()
