@@ -1,6 +1,10 @@
 #include "script/console.h"
 
-Console& console() {
-    static Console streams{stdout, stderr};
-    return streams;
-}
+namespace {
+
+// At namespace scope, not a function-local static, so that no guard is needed.
+Console streams{stdout, stderr};
+
+} // namespace
+
+Console& console() { return streams; }
