@@ -7,4 +7,6 @@ Console streams{stdout, stderr};
 
 } // namespace
 
-Console& console() { return streams; }
+Console& console() {
+    return streams;
+}
