@@ -37,6 +37,12 @@ std::string program_path(const std::string& name, std::string& problem);
 
 Outcome run_in_fresh_folder(const Run& run);
 
+// Runs `velkrc -c NAME` in a fresh folder that holds only the script `NAME`.
+Outcome compile_in_fresh_folder(const std::string& name, const std::string& script);
+
+// The entry at `path` among what the folder held afterwards, or nullptr.
+const Entry* find_entry(const Outcome& outcome, const std::string& path);
+
 // One parsed case file (format in tests/e2e/README.md).
 struct Case {
     std::string description;

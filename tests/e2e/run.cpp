@@ -220,4 +220,17 @@ Outcome run_in_fresh_folder(const Run& run) {
     return outcome;
 }
 
+Outcome compile_in_fresh_folder(const std::string& name, const std::string& script) {
+    Run run;
+    run.args = {"-c", name};
+    run.inputs = {{EntryKind::File, name, script}};
+    return run_in_fresh_folder(run);
+}
+
+const Entry* find_entry(const Outcome& outcome, const std::string& path) {
+    for (const Entry& entry : outcome.entries)
+        if (entry.path == path) return &entry;
+    return nullptr;
+}
+
 } // namespace e2e

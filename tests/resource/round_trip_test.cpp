@@ -19,13 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const e2e::Entry* find_entry(const e2e::Outcome& outcome, const std::string& path) {
-    for (const e2e::Entry& entry : outcome.entries) {
-        if (entry.path == path) return &entry;
-    }
-    return nullptr;
-}
-
 e2e::Outcome run_program(const char* program, std::vector<std::string> args,
                          std::vector<e2e::Entry> inputs) {
     e2e::Run run;
@@ -45,7 +38,7 @@ std::string compile(const std::string& script, const std::string& output, std::s
         return "velkrc status " + std::to_string(outcome.status) + "\nstdout:\n" + outcome.out +
                "\nstderr:\n" + outcome.err;
     }
-    const e2e::Entry* entry = find_entry(outcome, output);
+    const e2e::Entry* entry = e2e::find_entry(outcome, output);
     if (entry == nullptr) return "velkrc wrote no " + output;
     if (outcome.entries.size() != 2) return "velkrc left other files beside " + output;
     bytes = entry->content;

@@ -18,10 +18,7 @@ TEST(LongScript, DiagnosticsNameLinesPast16Bits) {
     const std::string script = "begin\nbegin message\noutput long.msg\n1 \"a\"\n" +
                                blank_lines(39999) + "; 2 \"b\"\n" + blank_lines(30000) +
                                "0 word x\nend message\nbegin colour\nend\n";
-    e2e::Run run;
-    run.args = {"-c", "long.rc"};
-    run.inputs = {{e2e::EntryKind::File, "long.rc", script}};
-    const e2e::Outcome outcome = e2e::run_in_fresh_folder(run);
+    const e2e::Outcome outcome = e2e::compile_in_fresh_folder("long.rc", script);
     ASSERT_EQ(outcome.problem, "");
     EXPECT_EQ(outcome.status, 0);
     // Each pass reads the ';' and then the word; the counting pass stops at the word.

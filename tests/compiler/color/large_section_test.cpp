@@ -50,16 +50,7 @@ Generated interleaved_section(int colors, int velkcols) {
 }
 
 e2e::Outcome compile(const std::string& script) {
-    e2e::Run run;
-    run.args = {"-c", "big.rc"};
-    run.inputs = {{e2e::EntryKind::File, "big.rc", script}};
-    return e2e::run_in_fresh_folder(run);
-}
-
-const e2e::Entry* find(const e2e::Outcome& outcome, const std::string& path) {
-    for (const e2e::Entry& entry : outcome.entries)
-        if (entry.path == path) return &entry;
-    return nullptr;
+    return e2e::compile_in_fresh_folder("big.rc", script);
 }
 
 // Beyond 6,553 color records the velkcol area starts above 65535; at 32,767 of
@@ -81,7 +72,7 @@ TEST(LargeColorSection, EveryRecordAtItsExactOffset) {
         append_u16le(expected, size[1]);
         expected += g.colors + g.velkcols;
         ASSERT_EQ(expected.size(), 8u + 10u * size[0] + 4u * size[1]);
-        const e2e::Entry* file = find(outcome, "big.col");
+        const e2e::Entry* file = e2e::find_entry(outcome, "big.col");
         ASSERT_NE(file, nullptr);
         EXPECT_TRUE(file->content == expected)
             << e2e::describe_difference("big.col", expected, file->content);
@@ -122,10 +113,10 @@ TEST(LargeColorSection, OneKindPastTheCountLimitIsRejected) {
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, c.err);
-        const e2e::Entry* rejected = find(outcome, "big.col");
+        const e2e::Entry* rejected = e2e::find_entry(outcome, "big.col");
         ASSERT_NE(rejected, nullptr);
         EXPECT_EQ(rejected->content, "");
-        const e2e::Entry* after = find(outcome, "after.col");
+        const e2e::Entry* after = e2e::find_entry(outcome, "after.col");
         ASSERT_NE(after, nullptr);
         EXPECT_EQ(after->content, std::string("\x64\0\x03\0\0\0\0\0", 8));
     }

@@ -50,25 +50,16 @@ std::string message_file(int highest, const std::vector<Entry>& entries) {
 }
 
 e2e::Outcome compile(const std::string& script) {
-    e2e::Run run;
-    run.args = {"-c", "s.rc"};
-    run.inputs = {{e2e::EntryKind::File, "s.rc", script}};
-    e2e::Outcome outcome = e2e::run_in_fresh_folder(run);
+    e2e::Outcome outcome = e2e::compile_in_fresh_folder("s.rc", script);
     EXPECT_EQ(outcome.problem, "");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "");
     return outcome;
 }
 
-const e2e::Entry* find(const e2e::Outcome& outcome, const std::string& path) {
-    for (const e2e::Entry& e : outcome.entries)
-        if (e.path == path) return &e;
-    return nullptr;
-}
-
 void expect_file(const e2e::Outcome& outcome, const std::string& path,
                  const std::string& expected) {
-    const e2e::Entry* e = find(outcome, path);
+    const e2e::Entry* e = e2e::find_entry(outcome, path);
     ASSERT_NE(e, nullptr) << path << " was not written";
     EXPECT_EQ(e->content.size(), expected.size());
     EXPECT_TRUE(e->content == expected) << e2e::describe_difference(path, expected, e->content);
@@ -141,7 +132,7 @@ TEST(MessageSizes, ErrorCountDoesNotWrap) {
     EXPECT_TRUE(outcome.err == expected_err)
         << e2e::describe_difference("stderr", expected_err, outcome.err);
     expect_file(outcome, "m.msg", message_file(1, {{1, "a"}}));
-    EXPECT_EQ(find(outcome, "next.msg"), nullptr);
+    EXPECT_EQ(e2e::find_entry(outcome, "next.msg"), nullptr);
 }
 
 } // namespace

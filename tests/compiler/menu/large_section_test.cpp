@@ -42,16 +42,12 @@ Generated section_with_first_record(int size) {
 }
 
 e2e::Outcome compile(const std::string& script) {
-    e2e::Run run;
-    run.args = {"-c", "big.rc"};
-    run.inputs = {{e2e::EntryKind::File, "big.rc", script}};
-    return e2e::run_in_fresh_folder(run);
+    return e2e::compile_in_fresh_folder("big.rc", script);
 }
 
 std::string output_file(const e2e::Outcome& outcome) {
-    for (const e2e::Entry& entry : outcome.entries)
-        if (entry.path == "big.mnu") return entry.content;
-    return "<missing>";
+    const e2e::Entry* file = e2e::find_entry(outcome, "big.mnu");
+    return file != nullptr ? file->content : "<missing>";
 }
 
 // Header 100, kind 2, 3 slots; slot 1 at 0 and slot 2 as given.
