@@ -20,10 +20,17 @@ void fill_from(DosTextStream& s, int32_t keep) {
     }
 }
 
+void store_last_start(DosTextStream& s, int64_t start) {
+    s.last_start = start;
+    s.last_start_pos = s.pos;
+}
+
 // Starts a fresh buffer at the next byte; false when the file has no more.
 bool refill(DosTextStream& s) {
+    const int64_t last = dos_last_start(s);
     s.base += s.len;
     s.pos = 0;
+    store_last_start(s, last);
     fill_from(s, 0);
     return s.len > 0;
 }
@@ -31,15 +38,18 @@ bool refill(DosTextStream& s) {
 // Moves the CR at the buffer's end to its front and reads behind it, so that
 // an LF that starts the next read still pairs with it.
 void refill_behind_cr(DosTextStream& s) {
+    const int64_t last = dos_last_start(s);
     s.base += s.pos;
     s.buf[0] = s.buf[s.pos];
     s.pos = 0;
+    store_last_start(s, last);
     fill_from(s, 1);
 }
 
 int deliver(DosTextStream& s, int32_t width, int ch) {
-    s.last_start = s.base + s.pos;
+    const int64_t start = s.base + s.pos;
     s.pos += width;
+    store_last_start(s, start);
     return ch;
 }
 
@@ -60,7 +70,7 @@ bool dos_open(DosTextStream& s, const char* name) {
     s.pos = 0;
     s.len = 0;
     s.base = 0;
-    s.last_start = 0;
+    store_last_start(s, 0);
     s.put_back_count = 0;
     s.at_end = fd < 0;
     return fd >= 0;
@@ -71,6 +81,7 @@ void dos_close(DosTextStream& s) {
     s.fd = -1;
     s.pos = 0;
     s.len = 0;
+    store_last_start(s, 0);
     s.put_back_count = 0;
     s.at_end = true;
 }
@@ -95,7 +106,7 @@ int dos_get_slow(DosTextStream& s) {
 DosPutBack dos_pop(DosTextStream& s) {
     --s.put_back_count;
     const DosPutBack top = s.put_back[s.put_back_count];
-    s.last_start = top.start;
+    store_last_start(s, top.start);
     return top;
 }
 
@@ -107,10 +118,10 @@ void dos_unget(DosTextStream& s, int ch, int64_t start, uint8_t counted) {
 
 int dos_peek(DosTextStream& s) {
     if (s.put_back_count > 0) return s.put_back[s.put_back_count - 1].ch;
-    const int64_t before = s.last_start;
+    const int64_t before = dos_last_start(s);
     const int ch = dos_get(s);
-    dos_unget(s, ch, s.last_start, 0);
-    s.last_start = before;
+    dos_unget(s, ch, dos_last_start(s), 0);
+    store_last_start(s, before);
     return ch;
 }
 
@@ -120,15 +131,18 @@ int64_t dos_tell(const DosTextStream& s) {
 }
 
 void dos_seek(DosTextStream& s, int64_t offset) {
+    const int64_t last = dos_last_start(s);
     s.put_back_count = 0;
     s.at_end = false;
     if (offset >= s.base && offset <= s.base + s.len) {
         // The bytes are still in the buffer: no system call needed.
         s.pos = static_cast<int32_t>(offset - s.base);
+        store_last_start(s, last);
         return;
     }
     if (s.fd >= 0) lseek(s.fd, static_cast<off_t>(offset), SEEK_SET);
     s.base = offset;
     s.pos = 0;
     s.len = 0;
+    store_last_start(s, last);
 }

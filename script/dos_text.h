@@ -20,10 +20,11 @@ struct DosPutBack {
 
 struct DosTextStream {
     int fd;
-    int32_t pos;        // index of the next byte of `buf` to deliver
-    int32_t len;        // bytes held in `buf`
-    int64_t base;       // file offset of buf[0]
-    int64_t last_start; // file offset where the character delivered last began
+    int32_t pos;            // index of the next byte of `buf` to deliver
+    int32_t len;            // bytes held in `buf`
+    int64_t base;           // file offset of buf[0]
+    int64_t last_start;     // where the character delivered last began, while pos == last_start_pos
+    int32_t last_start_pos; // pos when last_start was stored; a byte taken from buf moves past it
     int16_t put_back_count;
     bool at_end; // end of input met: every read gives -1 until a seek
     DosPutBack put_back[kDosPutBackMax];
@@ -34,6 +35,13 @@ struct DosTextStream {
 bool dos_open(DosTextStream& s, const char* name);
 void dos_close(DosTextStream& s);
 
+// File offset where the character delivered last began: stored by the slow
+// paths, else the byte just before pos, so the hot paths need not keep it.
+inline int64_t dos_last_start(const DosTextStream& s) {
+    if (s.pos == s.last_start_pos) return s.last_start;
+    return s.base + s.pos - 1;
+}
+
 // The slow half of dos_get: put-back characters, refills, CR and Ctrl-Z.
 int dos_get_slow(DosTextStream& s);
 
@@ -42,7 +50,6 @@ inline int dos_get(DosTextStream& s) {
     if (s.put_back_count == 0 && s.pos < s.len) {
         const uint8_t b = s.buf[s.pos];
         if (b != kDosCarriageReturn && b != kDosEndOfText) {
-            s.last_start = s.base + s.pos;
             ++s.pos;
             return b;
         }
@@ -58,7 +65,6 @@ inline int dos_get_plain(DosTextStream& s, const bool* plain) {
     if (s.put_back_count != 0 || s.pos >= s.len) return kDosNotPlain;
     const uint8_t b = s.buf[s.pos];
     if (!plain[b]) return kDosNotPlain;
-    s.last_start = s.base + s.pos;
     ++s.pos;
     return b;
 }
@@ -72,6 +78,23 @@ inline void dos_skip_plain(DosTextStream& s, const bool* plain) {
     s.pos = pos;
 }
 
+// The buffered bytes that can be taken directly: none while put-back characters wait.
+struct DosSpan {
+    const uint8_t* bytes;
+    int32_t size;
+};
+
+inline DosSpan dos_span(const DosTextStream& s) {
+    if (s.put_back_count != 0) return DosSpan{s.buf + s.pos, 0};
+    return DosSpan{s.buf + s.pos, s.len - s.pos};
+}
+
+// Takes `count` bytes of the span just returned; the caller has checked that
+// none of them is a CR or a Ctrl-Z.
+inline void dos_skip(DosTextStream& s, int32_t count) {
+    s.pos += count;
+}
+
 // Takes the newest put-back character; only when put_back_count > 0.
 DosPutBack dos_pop(DosTextStream& s);
 
@@ -79,7 +102,7 @@ DosPutBack dos_pop(DosTextStream& s);
 void dos_unget(DosTextStream& s, int ch, int64_t start, uint8_t counted);
 
 // The next character without taking it; it stays in the put-back store and
-// `last_start` keeps naming the character delivered before it.
+// dos_last_start keeps naming the character delivered before it.
 int dos_peek(DosTextStream& s);
 
 // Offset of the next character to be read; put-back characters count as unread.

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +11,30 @@ namespace {
 
 inline constexpr int kStringCapacity = kSymbolTextMax;
 inline constexpr int kNoEscapeValue = -1; // an escape that stores nothing
+
+// Bytes a string stores as they come: plain for read_char and no quote, backslash or newline.
+constexpr std::array<bool, 256> make_string_run_bytes() {
+    std::array<bool, 256> run = make_plain_script_bytes();
+    for (int b = 0; b < 256; ++b)
+        if (char_is(b, kClassStringStop)) run[static_cast<unsigned>(b)] = false;
+    return run;
+}
+
+inline constexpr std::array<bool, 256> kStringRunByte = make_string_run_bytes();
+
+// Copies the run of plain string bytes waiting in the buffer, up to `limit`;
+// returns the new count.
+int copy_string_run(SourceFile& src, char* text, int count, int limit) {
+    const DosSpan span = dos_span(src.stream);
+    const int32_t room = limit - count;
+    const int32_t most = span.size < room ? span.size : room;
+    int32_t taken = 0;
+    while (taken < most && kStringRunByte[span.bytes[taken]])
+        ++taken;
+    std::memcpy(text + count, span.bytes, static_cast<size_t>(taken));
+    dos_skip(src.stream, taken);
+    return count + taken;
+}
 
 void scan_number(SourceFile& src, Symbol& sym, int ch) {
     const bool negative = ch == '-';
@@ -120,6 +145,7 @@ int16_t read_string(SourceFile& src, char* text, int capacity) {
     const int limit = capacity - 1;
     int count = 0;
     for (;;) {
+        count = copy_string_run(src, text, count, limit);
         const int ch = read_char(src);
         if (count < limit && !char_is(ch, kClassStringStop) && ch >= 0) {
             text[count++] = static_cast<char>(ch);

@@ -102,7 +102,7 @@ int read_char_slow(SourceFile& src) {
 
 void unread_char(SourceFile& src, int ch) {
     DosTextStream& s = src.stream;
-    dos_unget(s, ch, s.last_start, 1);
+    dos_unget(s, ch, dos_last_start(s), 1);
 }
 
 // The mark holds the line as it stands: a counted newline still in the put-back

@@ -118,11 +118,11 @@ TEST_F(DosTextTest, PeekLeavesTheCharacterAndItsStart) {
     EXPECT_EQ(dos_get(s), 'a');
     EXPECT_EQ(dos_get(s), 'b');
     EXPECT_EQ(dos_peek(s), '\n');
-    EXPECT_EQ(s.last_start, 1) << "still the start of 'b'";
+    EXPECT_EQ(dos_last_start(s), 1) << "still the start of 'b'";
     EXPECT_EQ(dos_tell(s), 2) << "the LF of a CR LF pair begins at the CR";
     EXPECT_EQ(dos_peek(s), '\n');
     EXPECT_EQ(dos_get(s), '\n');
-    EXPECT_EQ(s.last_start, 2);
+    EXPECT_EQ(dos_last_start(s), 2);
     EXPECT_EQ(dos_get(s), 'c');
 }
 
@@ -132,7 +132,7 @@ TEST_F(DosTextTest, TellCountsPutBackCharactersAsUnread) {
     EXPECT_EQ(dos_get(s), 'a');
     EXPECT_EQ(dos_get(s), '\n');
     EXPECT_EQ(dos_tell(s), 3);
-    dos_unget(s, '\n', s.last_start, 0);
+    dos_unget(s, '\n', dos_last_start(s), 0);
     EXPECT_EQ(dos_tell(s), 1);
     dos_seek(s, dos_tell(s));
     EXPECT_EQ(s.put_back_count, 0);
