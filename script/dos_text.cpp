@@ -9,13 +9,18 @@ namespace {
 
 inline constexpr uint8_t kLineFeed = 10;
 
+void set_length(DosTextStream& s, int32_t len) {
+    s.len = len;
+    s.buf[len] = kDosEndOfText;
+}
+
 // Reads into buf[keep..]; a short or failed read leaves fewer bytes, none at the end.
 void fill_from(DosTextStream& s, int32_t keep) {
-    s.len = keep;
+    set_length(s, keep);
     for (;;) {
         const ssize_t got = read(s.fd, s.buf + keep, static_cast<size_t>(kDosBufferSize - keep));
         if (got < 0 && errno == EINTR) continue;
-        if (got > 0) s.len = keep + static_cast<int32_t>(got);
+        if (got > 0) set_length(s, keep + static_cast<int32_t>(got));
         return;
     }
 }
@@ -68,7 +73,7 @@ bool dos_open(DosTextStream& s, const char* name) {
     } while (fd < 0 && errno == EINTR);
     s.fd = fd;
     s.pos = 0;
-    s.len = 0;
+    set_length(s, 0);
     s.base = 0;
     store_last_start(s, 0);
     s.put_back_count = 0;
@@ -80,7 +85,7 @@ void dos_close(DosTextStream& s) {
     if (s.fd >= 0) close(s.fd);
     s.fd = -1;
     s.pos = 0;
-    s.len = 0;
+    set_length(s, 0);
     store_last_start(s, 0);
     s.put_back_count = 0;
     s.at_end = true;
@@ -143,6 +148,6 @@ void dos_seek(DosTextStream& s, int64_t offset) {
     if (s.fd >= 0) lseek(s.fd, static_cast<off_t>(offset), SEEK_SET);
     s.base = offset;
     s.pos = 0;
-    s.len = 0;
+    set_length(s, 0);
     store_last_start(s, last);
 }

@@ -28,7 +28,7 @@ struct DosTextStream {
     int16_t put_back_count;
     bool at_end; // end of input met: every read gives -1 until a seek
     DosPutBack put_back[kDosPutBackMax];
-    uint8_t buf[kDosBufferSize];
+    uint8_t buf[kDosBufferSize + 1]; // buf[len] is always a Ctrl-Z, so runs need no bound
 };
 
 // Opens `name` for reading; false when it cannot be opened.
@@ -45,9 +45,10 @@ inline int64_t dos_last_start(const DosTextStream& s) {
 // The slow half of dos_get: put-back characters, refills, CR and Ctrl-Z.
 int dos_get_slow(DosTextStream& s);
 
-// Next character, 0..255, or -1 at the end of input.
+// Next character, 0..255, or -1 at the end of input. The Ctrl-Z behind the
+// buffered bytes sends the end of the buffer to the slow half.
 inline int dos_get(DosTextStream& s) {
-    if (s.put_back_count == 0 && s.pos < s.len) {
+    if (s.put_back_count == 0) {
         const uint8_t b = s.buf[s.pos];
         if (b != kDosCarriageReturn && b != kDosEndOfText) {
             ++s.pos;
@@ -62,7 +63,7 @@ inline constexpr int kDosNotPlain = -2;
 // The hot path of a reader: the next byte when the store is empty and
 // `plain[byte]` is set (never for CR or Ctrl-Z); else kDosNotPlain, taking nothing.
 inline int dos_get_plain(DosTextStream& s, const bool* plain) {
-    if (s.put_back_count != 0 || s.pos >= s.len) return kDosNotPlain;
+    if (s.put_back_count != 0) return kDosNotPlain;
     const uint8_t b = s.buf[s.pos];
     if (!plain[b]) return kDosNotPlain;
     ++s.pos;
@@ -73,19 +74,22 @@ inline int dos_get_plain(DosTextStream& s, const bool* plain) {
 // up to the first other byte or the end of the buffer; only with an empty store.
 inline void dos_skip_plain(DosTextStream& s, const bool* plain) {
     int32_t pos = s.pos;
-    while (pos < s.len && plain[s.buf[pos]])
+    while (plain[s.buf[pos]])
         ++pos;
     s.pos = pos;
 }
 
-// The buffered bytes that can be taken directly: none while put-back characters wait.
+// The buffered bytes that can be taken directly: none while put-back characters
+// wait. bytes[size] is always a Ctrl-Z, which ends every run a reader takes.
 struct DosSpan {
     const uint8_t* bytes;
     int32_t size;
 };
 
+inline constexpr uint8_t kDosEmptySpan[1] = {kDosEndOfText};
+
 inline DosSpan dos_span(const DosTextStream& s) {
-    if (s.put_back_count != 0) return DosSpan{s.buf + s.pos, 0};
+    if (s.put_back_count != 0) return DosSpan{kDosEmptySpan, 0};
     return DosSpan{s.buf + s.pos, s.len - s.pos};
 }
 

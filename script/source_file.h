@@ -44,6 +44,11 @@ inline int read_char(SourceFile& src) {
     if (plain >= 0) return plain;
     return read_char_slow(src);
 }
+// Counts `newlines` newlines that a caller took straight from the buffer.
+inline void count_newlines(SourceFile& src, int32_t newlines) {
+    src.line = src.line > INT32_MAX - newlines ? INT32_MAX : src.line + newlines;
+}
+
 // Puts back a character just received from read_char; -1 is ignored.
 void unread_char(SourceFile& src, int ch);
 
