@@ -40,6 +40,8 @@ void enter_scratch_folder() {
         home = cwd;
         std::free(cwd);
         std::atexit(remove_folder);
+        // The compiler's temporary data files go here too, so one it forgets shows up.
+        setenv("TMPDIR", folder.c_str(), 1);
     }
     if (chdir(folder.c_str()) != 0) fail("fuzz: chdir");
 }

@@ -8,6 +8,7 @@
 // /dev/shm (or $TMPDIR, or /tmp) and removed with its contents at exit. The
 // compiler writes its outputs into the working folder, so a run enters it with
 // chdir and leaves it afterwards: libFuzzer's own relative paths stay valid.
+// TMPDIR points at it as well, for the compiler's temporary data files.
 void enter_scratch_folder();
 void leave_scratch_folder();
 
