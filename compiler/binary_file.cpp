@@ -79,6 +79,16 @@ void move_window(BinaryFile& file, int64_t position) {
     }
 }
 
+// Copies `chunk` bytes to window[at..], which lies within the window's valid
+// part or right behind it, and moves the position past them.
+void copy_into_window(BinaryFile& file, int32_t at, const unsigned char* in, int32_t chunk) {
+    std::memcpy(file.window + at, in, static_cast<size_t>(chunk));
+    file.dirty_lo = has_dirty(file) ? std::min(file.dirty_lo, at) : at;
+    file.dirty_hi = std::max(file.dirty_hi, at + chunk);
+    file.window_valid = std::max(file.window_valid, at + chunk);
+    file.position += chunk;
+}
+
 } // namespace
 
 bool create_binary_file(BinaryFile& file, const char* name) {
@@ -126,6 +136,13 @@ int64_t file_size(const BinaryFile& file) {
 
 void write_bytes(BinaryFile& file, const void* bytes, size_t count) {
     const auto* in = static_cast<const unsigned char*>(bytes);
+    const int64_t offset = file.position - file.window_start;
+    // Most writes are small and land next to the last: one copy, no loop.
+    if (file.window_start >= 0 && offset >= 0 && offset <= file.window_valid && count > 0 &&
+        count <= static_cast<size_t>(kBinaryFileWindow - offset)) {
+        copy_into_window(file, static_cast<int32_t>(offset), in, static_cast<int32_t>(count));
+        return;
+    }
     while (count > 0) {
         if (!in_window(file, file.position)) move_window(file, file.position);
         const auto at = static_cast<int32_t>(file.position - file.window_start);
@@ -137,11 +154,7 @@ void write_bytes(BinaryFile& file, const void* bytes, size_t count) {
         }
         const auto chunk = static_cast<int32_t>(
             std::min<size_t>(count, static_cast<size_t>(kBinaryFileWindow - at)));
-        std::memcpy(file.window + at, in, static_cast<size_t>(chunk));
-        file.dirty_lo = has_dirty(file) ? std::min(file.dirty_lo, at) : at;
-        file.dirty_hi = std::max(file.dirty_hi, at + chunk);
-        file.window_valid = std::max(file.window_valid, at + chunk);
-        file.position += chunk;
+        copy_into_window(file, at, in, chunk);
         in += chunk;
         count -= static_cast<size_t>(chunk);
     }

@@ -103,6 +103,26 @@ TEST_F(BinaryFileTest, WritesAcrossWindowsReadBack) {
     EXPECT_EQ(disk_bytes("out.bin"), bytes);
 }
 
+// Small writes that end exactly at the window's end, cross it, and go back into it.
+TEST_F(BinaryFileTest, SmallWritesAroundTheWindowsEnd) {
+    const std::string bytes = pattern_bytes(kBinaryFileWindow + 40);
+    ASSERT_TRUE(create_binary_file(file(), path("out.bin").c_str()));
+    const size_t first = kBinaryFileWindow - 7;
+    write_bytes(file(), bytes.data(), first);
+    write_bytes(file(), bytes.data() + first, 7); // ends at the window's last byte
+    write_bytes(file(), bytes.data() + kBinaryFileWindow, 3);
+    write_bytes(file(), bytes.data() + kBinaryFileWindow + 3, 37);
+    seek_file(file(), kBinaryFileWindow - 2);
+    write_bytes(file(), "xyzw", 4); // back across the boundary
+    std::string want = bytes;
+    want.replace(kBinaryFileWindow - 2, 4, "xyzw");
+    EXPECT_EQ(file_size(file()), static_cast<int64_t>(want.size()));
+    write_bytes(file(), "", 0);
+    EXPECT_EQ(read_at(0, want.size()), want);
+    EXPECT_TRUE(close_file(file()));
+    EXPECT_EQ(disk_bytes("out.bin"), want);
+}
+
 // Slots written in place: a seek inside the window, one behind it, and one
 // back into a region that has already gone to disk keep every other byte.
 TEST_F(BinaryFileTest, SeeksWithinAndBehindTheWindowPatchInPlace) {
