@@ -9,7 +9,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-${TMPDIR:-/tmp}/velkrc-fuzz-build}
+# Inside the checkout by default, so that two checkouts never share a build folder.
+build=${1:-$root/build-fuzz}
 scale=${FUZZ_SECONDS:-1}
 
 if ! dpkg -s clang >/dev/null 2>&1; then
