@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -66,11 +67,25 @@ int deliver_cr(DosTextStream& s) {
 
 } // namespace
 
+namespace {
+
+bool is_directory(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
 bool dos_open(DosTextStream& s, const char* name) {
     int fd;
     do {
-        fd = open(name, O_RDONLY);
+        fd = open(name, O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 && is_directory(fd)) {
+        // A folder opens on this platform but reads as nothing: it is no script.
+        close(fd);
+        fd = -1;
+    }
     s.fd = fd;
     s.pos = 0;
     set_length(s, 0);
