@@ -173,13 +173,14 @@ bool parse_status(const Section& section, int& status, std::string& error) {
     return true;
 }
 
+// Which once-only sections the current run has had.
 struct Seen {
     bool program = false, args = false, status = false, out = false, err = false;
 };
 
 bool once(bool& seen, const Section& section, std::string& error) {
     if (seen) {
-        error = "section '" + section.kind + "' appears twice";
+        error = "section '" + section.kind + "' appears twice in one run";
         return false;
     }
     seen = true;
@@ -190,6 +191,24 @@ bool needs_path(const Section& section, std::string& error) {
     if (valid_path(section.argument)) return true;
     error = "section '" + section.kind + "' needs a relative path, got '" + section.argument + "'";
     return false;
+}
+
+// Input sections belong to the whole case file, whichever run they stand in.
+bool apply_input(const Section& section, const std::string& content, std::vector<Entry>& inputs,
+                 std::string& error) {
+    if (!needs_path(section, error)) return false;
+    if (section.kind == "file") {
+        inputs.push_back({EntryKind::File, section.argument, content});
+    } else if (section.kind == "dir") {
+        inputs.push_back({EntryKind::Dir, section.argument, ""});
+    } else {
+        if (section.lines.size() != 1) {
+            error = "symlink section must hold exactly one line, its target";
+            return false;
+        }
+        inputs.push_back({EntryKind::Symlink, section.argument, section.lines[0]});
+    }
+    return true;
 }
 
 bool apply_section(const Section& section, Case& result, Seen& seen, std::string& error) {
@@ -209,6 +228,7 @@ bool apply_section(const Section& section, Case& result, Seen& seen, std::string
         result.run.program = section.argument;
     } else if (kind == "args") {
         if (!once(seen.args, section, error)) return false;
+        result.line = section.header_line;
         result.run.args = section.lines;
     } else if (kind == "status") {
         if (!once(seen.status, section, error)) return false;
@@ -219,21 +239,14 @@ bool apply_section(const Section& section, Case& result, Seen& seen, std::string
     } else if (kind == "stderr") {
         if (!once(seen.err, section, error)) return false;
         result.err = content;
-    } else if (kind == "file") {
-        if (!needs_path(section, error)) return false;
-        result.run.inputs.push_back({EntryKind::File, section.argument, content});
-    } else if (kind == "dir") {
-        if (!needs_path(section, error)) return false;
-        result.run.inputs.push_back({EntryKind::Dir, section.argument, ""});
-    } else if (kind == "symlink") {
-        if (!needs_path(section, error)) return false;
-        if (section.lines.size() != 1) {
-            error = "symlink section must hold exactly one line, its target";
-            return false;
-        }
-        result.run.inputs.push_back({EntryKind::Symlink, section.argument, section.lines[0]});
     } else if (kind == "output") {
         if (!needs_path(section, error)) return false;
+        for (const Entry& output : result.outputs) {
+            if (output.path == section.argument) {
+                error = "output '" + section.argument + "' appears twice in one run";
+                return false;
+            }
+        }
         result.outputs.push_back({EntryKind::File, section.argument, content});
     } else {
         error = "unknown section '" + kind + "'";
@@ -242,10 +255,14 @@ bool apply_section(const Section& section, Case& result, Seen& seen, std::string
     return true;
 }
 
+bool is_input(const Section& section) {
+    return section.kind == "file" || section.kind == "dir" || section.kind == "symlink";
+}
+
 } // namespace
 
-bool parse_case(const std::string& text, Case& result, std::string& error) {
-    result = Case{};
+bool parse_case(const std::string& text, CaseFile& result, std::string& error) {
+    result = CaseFile{};
     std::vector<Section> sections;
     const std::vector<std::string> lines = split_lines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -264,12 +281,32 @@ bool parse_case(const std::string& text, Case& result, std::string& error) {
             sections.back().lines.push_back(line);
         }
     }
+    // The first run takes everything up to its `args`; each later `args`
+    // starts a run of its own.
+    std::vector<Entry> inputs;
+    result.runs.emplace_back();
     Seen seen;
     for (const Section& section : sections) {
-        if (!apply_section(section, result, seen, error)) {
+        bool ok = true;
+        if (is_input(section)) {
+            std::string content;
+            ok = section_content(section, content, error) &&
+                 apply_input(section, content, inputs, error);
+        } else {
+            if (section.kind == "args" && seen.args) {
+                result.runs.emplace_back();
+                seen = Seen{};
+            }
+            ok = apply_section(section, result.runs.back(), seen, error);
+        }
+        if (!ok) {
             error = "line " + std::to_string(section.header_line) + ": " + error;
             return false;
         }
+    }
+    for (Case& run : result.runs) {
+        run.description = result.description;
+        run.run.inputs = inputs;
     }
     return true;
 }

@@ -186,10 +186,25 @@ std::string run_case_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "cannot read case file " + path + "\n";
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Case test_case;
+    CaseFile case_file;
     std::string error;
-    if (!parse_case(text, test_case, error)) return path + ": " + error + "\n";
-    return compare_outcome(test_case, run_in_fresh_folder(test_case.run));
+    if (!parse_case(text, case_file, error)) return path + ": " + error + "\n";
+    std::string report;
+    for (std::size_t i = 0; i < case_file.runs.size(); ++i) {
+        const Case& run = case_file.runs[i];
+        const std::string differences = compare_outcome(run, run_in_fresh_folder(run.run));
+        if (differences.empty()) continue;
+        if (case_file.runs.size() > 1) {
+            report += "run " + std::to_string(i + 1) + " of " +
+                      std::to_string(case_file.runs.size()) + " (line " + std::to_string(run.line) +
+                      ", " + run.run.program;
+            for (const std::string& arg : run.run.args)
+                report += " " + arg;
+            report += "):\n";
+        }
+        report += differences;
+    }
+    return report;
 }
 
 } // namespace e2e

@@ -43,18 +43,26 @@ Outcome compile_in_fresh_folder(const std::string& name, const std::string& scri
 // The entry at `path` among what the folder held afterwards, or nullptr.
 const Entry* find_entry(const Outcome& outcome, const std::string& path);
 
-// One parsed case file (format in tests/e2e/README.md).
+// One run of a case file with what it must give.
 struct Case {
     std::string description;
-    Run run;
+    int line = 0; // line of the run's `--- args` header, 0 where it has none
+    Run run;      // its inputs are those of the whole case file
     int status = 0;
     std::string out;
     std::string err;
     std::vector<Entry> outputs; // files that must exist afterwards with this content
 };
 
-// False with `error` set when the text is not a well-formed case.
-bool parse_case(const std::string& text, Case& result, std::string& error);
+// One parsed case file (format in tests/e2e/README.md): one or more runs over
+// the same input files.
+struct CaseFile {
+    std::string description;
+    std::vector<Case> runs;
+};
+
+// False with `error` set when the text is not a well-formed case file.
+bool parse_case(const std::string& text, CaseFile& result, std::string& error);
 
 // The entries the folder must hold after the run: inputs, outputs in place of
 // inputs of the same path, and every parent directory of them.
@@ -63,7 +71,8 @@ std::vector<Entry> expected_entries(const Case& test_case);
 // "" when the outcome matches the case, else a readable report of every difference.
 std::string compare_outcome(const Case& test_case, const Outcome& outcome);
 
-// Parses, runs and compares one case file: "" when it passes.
+// Parses a case file and runs each of its runs in a fresh folder of its own:
+// "" when every run passes, else a report naming each failing run.
 std::string run_case_file(const std::string& path);
 
 // A readable comparison of two byte strings: lines for text, hex for binary.

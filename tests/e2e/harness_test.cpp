@@ -1,19 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 
 namespace {
 
 using e2e::Case;
+using e2e::CaseFile;
 using e2e::EntryKind;
 
-Case parse_ok(const std::string& text) {
-    Case result;
+CaseFile parse_file_ok(const std::string& text) {
+    CaseFile result;
     std::string error;
     EXPECT_TRUE(e2e::parse_case(text, result, error)) << error;
     return result;
+}
+
+// The one run of a case file that has one.
+Case parse_ok(const std::string& text) {
+    CaseFile result = parse_file_ok(text);
+    EXPECT_EQ(result.runs.size(), 1u) << text;
+    return result.runs.empty() ? Case{} : result.runs[0];
 }
 
 struct ContentCase {
@@ -67,6 +80,48 @@ TEST(CaseFile, SectionsFillTheRun) {
     EXPECT_EQ(entries[3].kind, EntryKind::Dir);
 }
 
+TEST(CaseFile, EachArgsStartsARunOverTheSameInputs) {
+    const CaseFile parsed = parse_file_ok("About.\n"
+                                          "--- stdout\nfirst\n"
+                                          "--- args\n-c\nx.rc\n"
+                                          "--- file x.rc\nbegin\n"
+                                          "--- output x.msg\nm\n"
+                                          "--- args\n-l\nx.rc\n"
+                                          "--- status\n1\n"
+                                          "--- dir d\n"
+                                          "--- args\n"
+                                          "--- program velkdump\n"
+                                          "--- stderr\nthird\n");
+    ASSERT_EQ(parsed.runs.size(), 3u);
+    const Case& first = parsed.runs[0];
+    const Case& second = parsed.runs[1];
+    const Case& third = parsed.runs[2];
+    // Sections before the first `args` belong to the first run.
+    EXPECT_EQ(first.out, "first\n");
+    EXPECT_EQ(first.line, 4);
+    EXPECT_EQ(first.run.args, (std::vector<std::string>{"-c", "x.rc"}));
+    ASSERT_EQ(first.outputs.size(), 1u);
+    EXPECT_EQ(first.status, 0);
+    // Expectations do not carry over from one run to the next.
+    EXPECT_EQ(second.line, 11);
+    EXPECT_EQ(second.run.args, (std::vector<std::string>{"-l", "x.rc"}));
+    EXPECT_EQ(second.out, "");
+    EXPECT_TRUE(second.outputs.empty());
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.run.program, "velkrc");
+    EXPECT_TRUE(third.run.args.empty());
+    EXPECT_EQ(third.run.program, "velkdump");
+    EXPECT_EQ(third.err, "third\n");
+    EXPECT_EQ(third.status, 0);
+    // Every run gets every input, wherever it stands in the file.
+    for (const Case& run : parsed.runs) {
+        ASSERT_EQ(run.run.inputs.size(), 2u);
+        EXPECT_EQ(run.run.inputs[0].path, "x.rc");
+        EXPECT_EQ(run.run.inputs[1].path, "d");
+        EXPECT_EQ(run.description, "About.\n");
+    }
+}
+
 TEST(CaseFile, MalformedCasesAreRejected) {
     const char* bad[] = {
         "--- stdin\n",
@@ -81,9 +136,12 @@ TEST(CaseFile, MalformedCasesAreRejected) {
         "--- file\n",
         "--- program cat\n",
         "--- symlink a\n",
+        "--- args\n--- stdout\n--- args\n--- stdout\n--- stdout\n",
+        "--- args\n--- args\n--- status\n1\n--- status\n2\n",
+        "--- output a\n--- output a\n",
     };
     for (const char* text : bad) {
-        Case result;
+        CaseFile result;
         std::string error;
         EXPECT_FALSE(e2e::parse_case(text, result, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
@@ -125,6 +183,38 @@ TEST(RunInFreshFolder, RunsTheProgramAmongItsInputsOnly) {
     ASSERT_EQ(outcome.entries.size(), 2u);
     EXPECT_EQ(outcome.entries[0].path, "d");
     EXPECT_EQ(outcome.entries[1].content, "anything");
+}
+
+std::string write_case_file(const std::string& text) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/velkrc-case-XXXXXX";
+    const int fd = mkstemp(path.data());
+    EXPECT_GE(fd, 0);
+    const ssize_t written = write(fd, text.data(), text.size());
+    EXPECT_EQ(written, static_cast<ssize_t>(text.size()));
+    close(fd);
+    return path;
+}
+
+// The second run would meet the first one's x.msg if it shared its folder.
+TEST(RunCaseFile, EveryRunStartsFromTheInputsAlone) {
+    const std::string script = "--- file x.rc\n"
+                               "begin\nbegin message\noutput x.msg\n1 \"a\"\nend message\nend\n"
+                               "--- args\n-c\nx.rc\n"
+                               "--- output x.msg (hex)\n64 00 01 00 02 00 00 00 00 00 02 00 61 00\n"
+                               "--- args\n-l\nx.rc\n"
+                               "--- stdout\n";
+    const std::string passing = write_case_file(script + "Highest message number is 1\n");
+    EXPECT_EQ(e2e::run_case_file(passing), "");
+    std::remove(passing.c_str());
+
+    const std::string failing = write_case_file(script + "Highest message number is 2\n");
+    const std::string report = e2e::run_case_file(failing);
+    std::remove(failing.c_str());
+    EXPECT_EQ(report.find("run 1"), std::string::npos) << report;
+    EXPECT_EQ(report.rfind("run 2 of 2 (line 13, velkrc -l x.rc):\nstdout differs", 0), 0u)
+        << report;
 }
 
 TEST(RunInFreshFolder, UnknownProgramIsAProblem) {

@@ -93,17 +93,19 @@ TEST(RoundTrip, EveryOutputOfTheEndToEndCases) {
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& path : files) {
-        e2e::Case test_case;
+        e2e::CaseFile case_file;
         std::string error;
-        ASSERT_TRUE(e2e::parse_case(read_text(path), test_case, error)) << path << ": " << error;
-        if (test_case.run.program != "velkrc") continue;
-        for (const e2e::Entry& output : test_case.outputs) {
-            const std::string name = fs::path(output.path).filename().string();
-            if (!loads(name, output.content)) continue;
-            const Dump dump = round_trip(name, output.content);
-            if (dump.refused && !test_case.err.empty()) continue;
-            EXPECT_EQ(dump.report, "") << path << ": " << output.path;
-            ++round_tripped;
+        ASSERT_TRUE(e2e::parse_case(read_text(path), case_file, error)) << path << ": " << error;
+        for (const e2e::Case& test_case : case_file.runs) {
+            if (test_case.run.program != "velkrc") continue;
+            for (const e2e::Entry& output : test_case.outputs) {
+                const std::string name = fs::path(output.path).filename().string();
+                if (!loads(name, output.content)) continue;
+                const Dump dump = round_trip(name, output.content);
+                if (dump.refused && !test_case.err.empty()) continue;
+                EXPECT_EQ(dump.report, "") << path << ": " << output.path;
+                ++round_tripped;
+            }
         }
     }
     EXPECT_GT(round_tripped, 0);
