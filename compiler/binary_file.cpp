@@ -113,6 +113,10 @@ bool create_temp_file(BinaryFile& file) {
     return fd >= 0;
 }
 
+void adopt_binary_file(BinaryFile& file, int fd) {
+    reset(file, fd);
+}
+
 bool is_open(const BinaryFile& file) {
     return file.fd >= 0;
 }

@@ -25,6 +25,8 @@ struct BinaryFile {
 bool create_binary_file(BinaryFile& file, const char* name);
 // An anonymous file, private to this process, gone once it is closed.
 bool create_temp_file(BinaryFile& file);
+// Takes over a descriptor opened elsewhere (-1 leaves the file closed).
+void adopt_binary_file(BinaryFile& file, int fd);
 
 bool is_open(const BinaryFile& file);
 void seek_file(BinaryFile& file, int64_t position);

@@ -6,6 +6,7 @@
 #include "compiler/color_file.h"
 #include "compiler/compile_script.h"
 #include "compiler/diagnostics.h"
+#include "compiler/output_target.h"
 #include "script/console.h"
 
 namespace {
@@ -71,13 +72,26 @@ void write_velkcol_statement(SourceFile& src, ColorSection& section, Symbol& sym
 
 // Ends the section after `errors`, closing the color file.
 ErrorCount finish_colors(ColorSection& section, ErrorCount errors) {
-    return add_errors(errors, close_color_file(section));
+    return add_errors(errors, close_color_file(section, false));
 }
 
 } // namespace
 
-ErrorCount close_color_file(ColorSection& section) {
-    if (close_file(section.file)) return 0;
+ErrorCount close_color_file(ColorSection& section, bool complete) {
+    const bool written = close_file(section.file);
+    if (written && complete) {
+        const int64_t records_end = velkcol_record_offset(section.colors, section.velkcols);
+        const OutputStats stats{kColorFileKind,
+                                section.next_color + section.next_velkcol,
+                                section.colors,
+                                section.velkcols,
+                                -1,
+                                static_cast<uint32_t>(records_end - kColorHeaderSize)};
+        finish_output_file(section.output_handle, &stats);
+    } else {
+        finish_output_file(section.output_handle, nullptr);
+    }
+    if (written) return 0;
     std::fprintf(console().err, kMsgCantWrite, section.name);
     return 1;
 }
@@ -94,8 +108,10 @@ ErrorCount write_color_statements(SourceFile& src, ColorSection& section) {
             break;
         }
         case SymbolType::VELKCOL: write_velkcol_statement(src, section, sym); break;
-        case SymbolType::END:
-            return finish_colors(section, expect_symbol(src, sym, SymbolType::COLOR));
+        case SymbolType::END: {
+            const ErrorCount errors = expect_symbol(src, sym, SymbolType::COLOR);
+            return add_errors(errors, close_color_file(section, errors == 0));
+        }
         default: break; // a stray symbol between statements is skipped
         }
     }
@@ -111,7 +127,8 @@ ErrorCount compile_colors(SourceFile& src) {
     }
     ColorSection section;
     std::memcpy(section.name, name.text, sizeof section.name);
-    if (!create_binary_file(section.file, section.name)) {
+    int reason = 0;
+    if (!open_output_file(section.file, section.name, section.output_handle, reason)) {
         std::fprintf(console().err, kMsgCantOpenFile, section.name);
         return 1;
     }

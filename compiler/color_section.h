@@ -23,10 +23,12 @@ struct ColorSection {
     int16_t velkcols;
     int32_t next_color; // index of the next ColorRecord
     int32_t next_velkcol;
+    int16_t output_handle; // the output target's note for `file`
 };
 
 // The writing pass: reads the statements again, writes each record at its
 // final offset and closes the file at `end` `color` or at the first failure.
 ErrorCount write_color_statements(SourceFile& src, ColorSection& section);
 // Closes the color file; 1 after reporting that something could not be written.
-ErrorCount close_color_file(ColorSection& section);
+// `complete`: every record the header announces has been written.
+ErrorCount close_color_file(ColorSection& section, bool complete);

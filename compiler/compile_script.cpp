@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "compiler/diagnostics.h"
+#include "compiler/output_target.h"
 #include "script/console.h"
 #include "script/symbol.h"
 
@@ -43,9 +44,7 @@ bool compile_section(SourceFile& src, Symbol& sym, ErrorCount& errors) {
     return true;
 }
 
-} // namespace
-
-ErrorCount compile_script(SourceFile& src) {
+ErrorCount compile_frame(SourceFile& src) {
     Symbol sym{};
     if (expect_symbol(src, sym, SymbolType::BEGIN) != 0) return 1;
     if (get_symbol(src, sym) != 0) return 1;
@@ -62,4 +61,14 @@ ErrorCount compile_script(SourceFile& src) {
             return errors;
         }
     }
+}
+
+} // namespace
+
+ErrorCount compile_script(SourceFile& src) {
+    // Every output is checked against the script, so that none overwrites it.
+    set_output_script(&src);
+    const ErrorCount errors = compile_frame(src);
+    set_output_script(nullptr);
+    return errors;
 }

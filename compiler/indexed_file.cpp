@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "compiler/diagnostics.h"
+#include "compiler/output_target.h"
 #include "script/console.h"
 
 namespace {
@@ -18,7 +19,10 @@ void reset_indexed_file(IndexedFile& file, const char* name) {
     file.next_offset = 0;
     file.data_size = 0;
     file.highest = -1;
+    file.kind = 0;
     file.write_errors = 0;
+    file.records = 0;
+    file.output_handle = 0;
     std::snprintf(file.name, sizeof file.name, "%s", name);
     std::memset(file.claimed, 0, sizeof file.claimed);
 }
@@ -46,9 +50,13 @@ void write_empty_index(BinaryFile& output_file, int32_t slots) {
 }
 
 // Closes the output file and counts a failed write of it, reported by name.
-ErrorCount close_output_file(IndexedFile& file) {
+// A file written to its end goes to the output target with its figures.
+ErrorCount close_output_file(IndexedFile& file, bool complete) {
     if (!is_open(file.output_file)) return 0;
-    if (close_file(file.output_file)) return 0;
+    const bool written = close_file(file.output_file);
+    const OutputStats stats{file.kind, file.records, 0, 0, file.highest, file.data_size};
+    finish_output_file(file.output_handle, written && complete ? &stats : nullptr);
+    if (written) return 0;
     std::fprintf(console().err, kMsgCantWrite, file.name);
     return 1;
 }
@@ -57,13 +65,14 @@ ErrorCount close_output_file(IndexedFile& file) {
 
 ErrorCount open_indexed_file(const char* name, IndexedFile& file) {
     reset_indexed_file(file, name);
-    if (!create_binary_file(file.output_file, file.name)) {
+    int reason = 0;
+    if (!open_output_file(file.output_file, file.name, file.output_handle, reason)) {
         std::fprintf(console().err, kMsgCantOpenFile, file.name);
         return 1;
     }
     if (!create_temp_file(file.data_file)) {
         std::fputs(kMsgCantOpenTemp, console().err);
-        close_file(file.output_file);
+        close_output_file(file, false);
         return 1;
     }
     return 0;
@@ -98,6 +107,7 @@ void write_index_header(IndexedFile& file, int16_t kind, int16_t highest) {
     // highest is at most kHighestEntryNumber, so the slot count stays positive.
     write_u16le(file.output_file, static_cast<uint16_t>(highest + 1));
     file.highest = highest;
+    file.kind = kind;
 }
 
 SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset,
@@ -113,6 +123,7 @@ SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset,
         return SlotClaim::DUPLICATE;
     }
     mark_claimed(file, number);
+    ++file.records;
     seek_file(file.output_file, kIndexOffset + 2 * static_cast<int64_t>(number));
     write_u16le(file.output_file, offset);
     return SlotClaim::CLAIMED;
@@ -158,7 +169,9 @@ ErrorCount finish_indexed_file(IndexedFile& file) {
         std::fputs(kMsgCantWriteTemp, console().err);
         errors = add_errors(errors, 1);
     }
-    return add_errors(errors, close_indexed_file(file));
+    file.write_errors = close_output_file(file, errors == 0);
+    close_file(file.data_file);
+    return add_errors(errors, file.write_errors);
 }
 
 void append_data(BinaryFile& output_file, BinaryFile& data_file, uint32_t size) {
@@ -174,7 +187,7 @@ void append_data(BinaryFile& output_file, BinaryFile& data_file, uint32_t size) 
 }
 
 ErrorCount close_indexed_file(IndexedFile& file) {
-    file.write_errors = close_output_file(file);
+    file.write_errors = close_output_file(file, false);
     close_file(file.data_file); // abandoned or appended already: its failures no longer matter
     return file.write_errors;
 }

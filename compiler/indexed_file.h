@@ -27,7 +27,10 @@ struct IndexedFile {
     char name[kSymbolTextMax + 1];
     uint32_t data_size;      // bytes of records so far; wider than next_offset to see it wrap
     int16_t highest;         // highest entry number once the header is written, else -1
+    int16_t kind;            // the kind in the header once it is written
     ErrorCount write_errors; // what the last close counted for failed writes
+    int32_t records;         // slots claimed, each by one stored record
+    int16_t output_handle;   // the output target's note for output_file
     uint32_t claimed[(kHighestEntryNumber + 1 + 31) / 32]; // numbers taken by this section
 };
 
