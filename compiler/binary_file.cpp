@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "format/byte_order.h"
+
 namespace {
 
 void reset(BinaryFile& file, int fd) {
@@ -170,7 +172,7 @@ void write_u8(BinaryFile& file, uint8_t value) {
 
 void write_u16le(BinaryFile& file, uint16_t value) {
     unsigned char bytes[2];
-    put_u16le(bytes, value);
+    velkrc::format::put_u16le(bytes, value);
     write_bytes(file, bytes, 2);
 }
 

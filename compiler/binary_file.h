@@ -43,8 +43,3 @@ size_t read_bytes(BinaryFile& file, void* bytes, size_t count);
 // Both return false when anything written to the file so far has failed.
 bool flush_file(BinaryFile& file);
 bool close_file(BinaryFile& file);
-
-inline void put_u16le(unsigned char* out, uint16_t value) {
-    out[0] = static_cast<unsigned char>(value & 0xFFu);
-    out[1] = static_cast<unsigned char>(value >> 8);
-}

@@ -22,7 +22,7 @@ void skip_numbers(SourceFile& src, Symbol& sym, int count) {
 
 // Counts one statement when its keyword has been read, so a report names its line.
 void add_statement(ColorTally& tally, int32_t& count, const char* too_many, const SourceFile& src) {
-    if (count < kMaxColorStatements) {
+    if (count < velkrc::format::kMaxColorStatements) {
         ++count;
         return;
     }

@@ -9,6 +9,8 @@
 #include "compiler/output_target.h"
 #include "script/console.h"
 
+namespace format = velkrc::format;
+
 namespace {
 
 void report(const char* text) {
@@ -28,31 +30,30 @@ int16_t read_number(SourceFile& src, Symbol& sym) {
     return sym.value;
 }
 
-// 0 for a symbol that names no RGB type.
-int16_t rgb_type_of(SymbolType type) {
+// False for a symbol that names no RGB type.
+bool rgb_type_of(SymbolType type, format::RgbType& rgb_type) {
     switch (type) {
-    case SymbolType::PALETTERGB: return kRgbTypePalette;
-    case SymbolType::RGB: return kRgbTypeRgb;
-    case SymbolType::WINCOL: return kRgbTypeWincol;
-    default: return 0;
+    case SymbolType::PALETTERGB: rgb_type = format::RgbType::palette_rgb; return true;
+    case SymbolType::RGB: rgb_type = format::RgbType::rgb; return true;
+    case SymbolType::WINCOL: rgb_type = format::RgbType::wincol; return true;
+    default: return false;
     }
 }
 
 // After `color`: returns the errors that end the section, 0 when it goes on.
 ErrorCount write_color_statement(SourceFile& src, ColorSection& section, Symbol& sym) {
-    ColorRecord record{};
+    format::ColorRecord record{};
     record.number = read_number(src, sym);
     if (get_symbol(src, sym) != 0) {
         report(kMsgColorNoSymbol);
         return 2;
     }
-    record.rgb_type = rgb_type_of(sym.type);
-    if (record.rgb_type == 0) {
+    if (!rgb_type_of(sym.type, record.type)) {
         report(kMsgColorNoRgbType);
         return 1;
     }
     record.first = read_number(src, sym);
-    if (record.rgb_type != kRgbTypeWincol) {
+    if (record.type != format::RgbType::wincol) {
         record.second = read_number(src, sym);
         record.third = read_number(src, sym);
     }
@@ -63,7 +64,7 @@ ErrorCount write_color_statement(SourceFile& src, ColorSection& section, Symbol&
 
 // After `velkcol`.
 void write_velkcol_statement(SourceFile& src, ColorSection& section, Symbol& sym) {
-    VelkColorRecord record{};
+    format::VelkColorRecord record{};
     record.first = read_number(src, sym);
     record.second = read_number(src, sym);
     write_velkcol_record(section.file, section.colors, section.next_velkcol, record);
@@ -80,13 +81,14 @@ ErrorCount finish_colors(ColorSection& section, ErrorCount errors) {
 ErrorCount close_color_file(ColorSection& section, bool complete) {
     const bool written = close_file(section.file);
     if (written && complete) {
-        const int64_t records_end = velkcol_record_offset(section.colors, section.velkcols);
-        const OutputStats stats{kColorFileKind,
-                                section.next_color + section.next_velkcol,
-                                section.colors,
-                                section.velkcols,
-                                -1,
-                                static_cast<uint32_t>(records_end - kColorHeaderSize)};
+        const int64_t records_end = format::color_file_size(section.colors, section.velkcols);
+        const OutputStats stats{
+            static_cast<int16_t>(format::FileKind::color),
+            section.next_color + section.next_velkcol,
+            section.colors,
+            section.velkcols,
+            -1,
+            static_cast<uint32_t>(records_end - int64_t{format::kColorHeaderSize})};
         finish_output_file(section.output_handle, &stats);
     } else {
         finish_output_file(section.output_handle, nullptr);

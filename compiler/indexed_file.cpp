@@ -7,6 +7,8 @@
 #include "compiler/output_target.h"
 #include "script/console.h"
 
+namespace format = velkrc::format;
+
 namespace {
 
 constexpr int kBitsPerWord = 32;
@@ -40,7 +42,7 @@ void mark_claimed(IndexedFile& file, int16_t number) {
 // The empty index: `slots` zero words from offset 6 on.
 void write_empty_index(BinaryFile& output_file, int32_t slots) {
     static constexpr unsigned char zeros[kAppendBlock] = {};
-    seek_file(output_file, kIndexOffset);
+    seek_file(output_file, format::kIndexOffset);
     int64_t left = static_cast<int64_t>(slots) * 2;
     while (left > 0) {
         const auto chunk = static_cast<size_t>(left < kAppendBlock ? left : kAppendBlock);
@@ -85,11 +87,11 @@ int16_t count_entries(SourceFile& src, IndexedFile& file, EntryScanner scan_entr
     for (;;) {
         const int16_t number = scan_entry(src);
         if (number < 0) break;
-        if (number > kHighestEntryNumber && too_high_line == 0) too_high_line = src.line;
+        if (number > format::kHighestEntryNumber && too_high_line == 0) too_high_line = src.line;
         if (number > highest) highest = number;
     }
     if (highest <= start) return -1;
-    if (highest > kHighestEntryNumber) {
+    if (highest > format::kHighestEntryNumber) {
         // Its slot count would not fit the header; the section stays behind what was read.
         std::fprintf(console().err, kMsgNumberTooHigh, highest, too_high_line);
         return -1;
@@ -100,14 +102,14 @@ int16_t count_entries(SourceFile& src, IndexedFile& file, EntryScanner scan_entr
     return highest;
 }
 
-void write_index_header(IndexedFile& file, int16_t kind, int16_t highest) {
-    seek_file(file.output_file, 0);
-    write_u16le(file.output_file, RESOURCE_MAGIC);
-    write_u16le(file.output_file, static_cast<uint16_t>(kind));
+void write_index_header(IndexedFile& file, format::FileKind kind, int16_t highest) {
+    uint8_t header[format::kIndexedHeaderSize];
     // highest is at most kHighestEntryNumber, so the slot count stays positive.
-    write_u16le(file.output_file, static_cast<uint16_t>(highest + 1));
+    format::encode_indexed_header(header, kind, static_cast<uint16_t>(highest + 1));
+    seek_file(file.output_file, 0);
+    write_bytes(file.output_file, header, sizeof header);
     file.highest = highest;
-    file.kind = kind;
+    file.kind = static_cast<int16_t>(kind);
 }
 
 SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset,
@@ -124,13 +126,13 @@ SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset,
     }
     mark_claimed(file, number);
     ++file.records;
-    seek_file(file.output_file, kIndexOffset + 2 * static_cast<int64_t>(number));
+    seek_file(file.output_file, static_cast<int64_t>(format::slot_offset(uint16_t(number))));
     write_u16le(file.output_file, offset);
     return SlotClaim::CLAIMED;
 }
 
 ErrorCount check_record_start(IndexedFile& file, const SourceFile& src) {
-    if (file.data_size < kDataAreaLimit) return 0;
+    if (file.data_size < format::kSlotReach) return 0;
     std::fprintf(console().err, kMsgDataAreaFull, file.name, src.line);
     return add_errors(1, close_indexed_file(file));
 }

@@ -3,19 +3,13 @@
 #include <cstdint>
 
 #include "compiler/binary_file.h"
+#include "format/indexed_layout.h"
 #include "script/error_count.h"
 #include "script/source_file.h"
 #include "script/symbol.h"
 
-// The layout shared by message files (kind 1) and menu files (kind 2): the
-// header 100, kind, slot count; one 16-bit slot per entry number holding the
-// record's offset in the data area; then the data area, records in script order.
-inline constexpr uint16_t RESOURCE_MAGIC = 100;
-inline constexpr int16_t kMessageFileKind = 1;
-inline constexpr int16_t kMenuFileKind = 2;
-inline constexpr int64_t kIndexOffset = 6;
-inline constexpr int16_t kHighestEntryNumber = 32766; // 32,767 slots fill the slot count
-inline constexpr uint32_t kDataAreaLimit = 65536;     // a record must begin below this offset
+// Writing a message or menu file (layout in format/indexed_layout.h). The
+// data area is copied behind the index in blocks of this size.
 inline constexpr int kAppendBlock = 512;
 
 // What a message or menu section holds while it writes its file.
@@ -31,7 +25,7 @@ struct IndexedFile {
     ErrorCount write_errors; // what the last close counted for failed writes
     int32_t records;         // slots claimed, each by one stored record
     int16_t output_handle;   // the output target's note for output_file
-    uint32_t claimed[(kHighestEntryNumber + 1 + 31) / 32]; // numbers taken by this section
+    uint32_t claimed[(velkrc::format::kHighestEntryNumber + 1 + 31) / 32]; // numbers taken
 };
 
 // Reads one entry; returns its number, or a negative value when the entry is
@@ -46,7 +40,7 @@ enum class SlotClaim : int16_t {
 
 ErrorCount open_indexed_file(const char* name, IndexedFile& file);
 int16_t count_entries(SourceFile& src, IndexedFile& file, EntryScanner scan_entry, int16_t start);
-void write_index_header(IndexedFile& file, int16_t kind, int16_t highest);
+void write_index_header(IndexedFile& file, velkrc::format::FileKind kind, int16_t highest);
 SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset,
                      const char* duplicate_message, const SourceFile& src);
 

@@ -1,15 +1,11 @@
 #include "compiler/menu_record.h"
 
+#include <algorithm>
 #include <cstring>
-
-uint8_t low_byte(int16_t value) {
-    // One-byte fields keep the low 8 bits: 300 becomes 44 and -1 becomes 255.
-    return static_cast<uint8_t>(static_cast<uint16_t>(value) & 0xFFu);
-}
 
 bool make_counted_text(CountedText& out, const char* text) {
     const size_t length = std::strlen(text);
-    const size_t kept = length > kMenuTextMax ? kMenuTextMax : length;
+    const size_t kept = std::min(length, velkrc::format::kMenuTextMax);
     std::memcpy(out.text, text, kept);
     out.text[kept] = '\0';
     // kept + 1 is at most 255, so the length byte holds it exactly.

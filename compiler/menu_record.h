@@ -2,17 +2,17 @@
 #include <cstddef>
 #include <cstdint>
 
-// The records of a menu file's data area. Every one-byte field holds the low
-// 8 bits of a 16-bit value, and a text is stored counted and NUL-terminated.
-inline constexpr int kMenuTextMax = 254;  // longest text whose length byte still fits
-inline constexpr int kMenuItemsMax = 255; // most items the item-count byte can hold
+#include "format/menu_layout.h"
+
+// The records of a menu file's data area, as the section builds them (layout
+// in format/menu_layout.h). Every one-byte field holds the low 8 bits of a
+// 16-bit value, and a text is stored counted and NUL-terminated.
 
 // Length byte (text length + 1), the text, then one zero byte.
 struct CountedText {
     uint8_t length;
-    char text[kMenuTextMax + 1];
+    char text[velkrc::format::kMenuTextMax + 1];
 };
-inline constexpr size_t kCountedTextMaxSize = 1 + kMenuTextMax + 1;
 
 // A main menu's title and item count; its items follow it in the data area.
 struct MainMenuRecord {
@@ -32,10 +32,6 @@ struct LineInRecord {
     CountedText default_text;
     CountedText format;
 };
-inline constexpr size_t kLineInMaxSize = 3 * kCountedTextMaxSize + 2;
-
-// The low 8 bits of a NUM's value, as every one-byte field stores it.
-uint8_t low_byte(int16_t value);
 
 // Fills `out` from a NUL-terminated text; false when the text was longer than
 // kMenuTextMax and only its first kMenuTextMax characters were kept.

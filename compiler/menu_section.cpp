@@ -105,7 +105,7 @@ MenuStep main_menu_head(MenuPass& pass) {
     MainMenuRecord head{};
     take_text(pass, head.title);
     head.item_count = 0; // patched once the menu's `end` and the symbol behind it are read
-    unsigned char bytes[kCountedTextMaxSize + 1];
+    unsigned char bytes[velkrc::format::kCountedTextMaxSize + 1];
     const size_t size = encode_main_menu_head(head, bytes);
     pass.count_at = pass.record_start + static_cast<uint32_t>(size) - 1u;
     write_data(*pass.file, bytes, size);
@@ -128,7 +128,7 @@ MenuStep head_check(MenuPass& pass) {
 // One item: its text and value, then the symbol behind it. Items past the
 // 255th are read but not stored.
 void read_item(MenuPass& pass) {
-    const bool store = pass.keep && pass.items < kMenuItemsMax;
+    const bool store = pass.keep && pass.items < velkrc::format::kMenuItemsMax;
     if (pass.keep && !store && !pass.too_many_items) {
         std::fprintf(console().err, kMsgMenuTooManyItems, pass.number,
                      static_cast<int>(pass.src->line));
@@ -139,8 +139,8 @@ void read_item(MenuPass& pass) {
     if (store) take_text(pass, item.text);
     read_expected(pass, SymbolType::NUM);
     if (store) {
-        item.value = low_byte(pass.sym.value);
-        unsigned char bytes[kCountedTextMaxSize + 1];
+        item.value = velkrc::format::low_byte(pass.sym.value);
+        unsigned char bytes[velkrc::format::kCountedTextMaxSize + 1];
         write_data(*pass.file, bytes, encode_menu_item(item, bytes));
         ++pass.items;
     }
@@ -182,9 +182,9 @@ MenuStep line_in(MenuPass& pass) {
     read_expected(pass, SymbolType::STRING);
     if (pass.keep) take_text(pass, record.prompt);
     read_expected(pass, SymbolType::NUM);
-    record.first = low_byte(pass.sym.value);
+    record.first = velkrc::format::low_byte(pass.sym.value);
     read_expected(pass, SymbolType::NUM);
-    record.second = low_byte(pass.sym.value);
+    record.second = velkrc::format::low_byte(pass.sym.value);
     read_expected(pass, SymbolType::DEFAULT);
     read_expected(pass, SymbolType::STRING);
     if (pass.keep) take_text(pass, record.default_text);
@@ -192,7 +192,7 @@ MenuStep line_in(MenuPass& pass) {
     read_expected(pass, SymbolType::STRING);
     if (pass.keep) {
         take_text(pass, record.format);
-        unsigned char bytes[kLineInMaxSize];
+        unsigned char bytes[velkrc::format::kLineInMaxSize];
         write_data(*pass.file, bytes, encode_line_in(record, bytes));
     }
     if (read_any(pass) != 0) return abandon(pass);
@@ -258,6 +258,6 @@ ErrorCount compile_menus(SourceFile& src) {
         close_indexed_file(file);
         return 1;
     }
-    write_index_header(file, kMenuFileKind, highest);
+    write_index_header(file, velkrc::format::FileKind::menu, highest);
     return write_menus(src, file);
 }

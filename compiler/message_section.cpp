@@ -67,10 +67,11 @@ MessageRecord make_message_record(const char* text) {
 }
 
 size_t encode_message_record(const MessageRecord& record, unsigned char* out) {
-    put_u16le(out, record.length);
-    std::memcpy(out + 2, record.text, record.length - 1u);
-    out[record.length + 1u] = 0;
-    return record.length + 2u;
+    velkrc::format::put_u16le(out, record.length);
+    unsigned char* text = out + velkrc::format::kMessageLengthSize;
+    std::memcpy(text, record.text, record.length - 1u);
+    text[record.length - 1u] = 0;
+    return velkrc::format::message_record_size(record.length);
 }
 
 int16_t scan_message_entry(SourceFile& src) {
@@ -120,6 +121,6 @@ ErrorCount compile_messages(SourceFile& src) {
         std::fputs(kMsgIndexError, console().err);
         return add_errors(close_indexed_file(file), 1);
     }
-    write_index_header(file, kMessageFileKind, highest);
+    write_index_header(file, velkrc::format::FileKind::message, highest);
     return write_messages(file, src);
 }

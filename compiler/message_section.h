@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "compiler/indexed_file.h"
+#include "format/message_layout.h"
 #include "script/source_file.h"
 #include "script/symbol.h"
 
@@ -15,7 +16,7 @@ struct MessageRecord {
 
 // A word or the digits of a number can stand where the text belongs: 512
 // characters and the zero byte, behind the 2-byte length.
-inline constexpr size_t kMessageRecordMax = 2 + kSymbolTextMax + 1;
+inline constexpr size_t kMessageRecordMax = velkrc::format::kMessageLengthSize + kSymbolTextMax + 1;
 
 MessageRecord make_message_record(const char* text);
 // Writes the record's bytes to `out`; returns how many (L + 2).

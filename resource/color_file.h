@@ -6,20 +6,9 @@
 
 // The two tables of a color file, each in the order of its statements.
 
-enum class RgbType : uint16_t { palette_rgb = 1, rgb = 2, wincol = 4 };
-
-struct ColorView {
-    int16_t number;
-    RgbType type;
-    int16_t first;
-    int16_t second; // 0 for wincol
-    int16_t third;  // 0 for wincol
-};
-
-struct VelkColorView {
-    int16_t first;
-    int16_t second;
-};
+using RgbType = velkrc::format::RgbType;
+using ColorView = velkrc::format::ColorRecord;
+using VelkColorView = velkrc::format::VelkColorRecord;
 
 // Record counts; 0 for a file that is no color file.
 size_t color_count(const ResourceFile& file);

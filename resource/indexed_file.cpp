@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "resource/byte_reader.h"
 #include "resource/error_text.h"
 #include "resource/load_errors.h"
 #include "resource/validate.h"
+
+namespace format = velkrc::format;
 
 namespace {
 
@@ -20,8 +21,8 @@ size_t data_size(const ResourceFile& file) {
 } // namespace
 
 bool validate_index(ResourceFile& file, std::string& error) {
-    file.slot_count = get_u16le(file.bytes.data(), 4);
-    const size_t index_end = kIndexedHeaderSize + 2 * size_t{file.slot_count};
+    file.slot_count = format::get_u16le(file.bytes.data() + format::kSlotCountOffset);
+    const size_t index_end = format::data_area_offset(file.slot_count);
     if (index_end > file.bytes.size()) {
         return fail(error, kErrIndexPastEnd, file.name.c_str(), unsigned{file.slot_count},
                     index_end, file.bytes.size());
@@ -49,7 +50,7 @@ uint16_t slot_count(const ResourceFile& file) {
 
 uint16_t slot_value(const ResourceFile& file, uint16_t number) {
     if (!is_indexed(file) || number >= file.slot_count) return 0;
-    return get_u16le(file.bytes.data(), kIndexedHeaderSize + 2 * size_t{number});
+    return format::get_u16le(file.bytes.data() + format::slot_offset(number));
 }
 
 bool slot_holds_zero(const ResourceFile& file, uint16_t number) {

@@ -1,10 +1,11 @@
 #include <cstdio>
 
-#include "resource/byte_reader.h"
 #include "resource/error_text.h"
 #include "resource/load_errors.h"
 #include "resource/resource_file.h"
 #include "resource/validate.h"
+
+namespace format = velkrc::format;
 
 namespace {
 
@@ -20,13 +21,13 @@ void clear_file(ResourceFile& file) {
 
 bool validate_header(ResourceFile& file, std::string& error) {
     const size_t size = file.bytes.size();
-    if (size < kIndexedHeaderSize) {
-        return fail(error, kErrNoHeader, file.name.c_str(), size, kIndexedHeaderSize);
+    if (size < format::kIndexedHeaderSize) {
+        return fail(error, kErrNoHeader, file.name.c_str(), size, format::kIndexedHeaderSize);
     }
-    const uint16_t magic = get_u16le(file.bytes.data(), 0);
-    if (magic != kResourceMagic) return fail(error, kErrBadMagic, file.name.c_str(), magic);
-    const uint16_t kind = get_u16le(file.bytes.data(), 2);
-    if (kind < 1 || kind > 3) return fail(error, kErrBadKind, file.name.c_str(), kind);
+    const uint16_t magic = format::get_u16le(file.bytes.data() + format::kMagicOffset);
+    if (magic != format::RESOURCE_MAGIC) return fail(error, kErrBadMagic, file.name.c_str(), magic);
+    const uint16_t kind = format::get_u16le(file.bytes.data() + format::kKindOffset);
+    if (!format::is_file_kind(kind)) return fail(error, kErrBadKind, file.name.c_str(), kind);
     file.kind = static_cast<ResourceKind>(kind);
     return true;
 }

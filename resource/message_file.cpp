@@ -2,25 +2,25 @@
 
 #include <algorithm>
 
-#include "resource/byte_reader.h"
 #include "resource/error_text.h"
 #include "resource/indexed_file.h"
 #include "resource/load_errors.h"
 #include "resource/validate.h"
 
+namespace format = velkrc::format;
+
 namespace {
 
-inline constexpr size_t kMessageLengthSize = 2;
-inline constexpr size_t kSlotReach = 65536; // slots are 16 bits wide
+using format::kMessageLengthSize;
 
 // Checks the record at data offset `at` and returns its size through `size`.
 bool check_message_record(const ResourceFile& file, size_t at, size_t& size, std::string& error) {
     const char* name = file.name.c_str();
     const size_t data = file.bytes.size() - file.data_start;
-    if (at >= kSlotReach) return fail(error, kErrRecordTooFar, name, at);
+    if (at >= format::kSlotReach) return fail(error, kErrRecordTooFar, name, at);
     if (data - at < kMessageLengthSize) return fail(error, kErrMessageLengthCut, name, at);
     const uint8_t* record = file.bytes.data() + file.data_start + at;
-    const size_t length = get_u16le(record, 0);
+    const size_t length = format::get_u16le(record);
     if (length == 0) return fail(error, kErrMessageLengthZero, name, at);
     if (length > data - at - kMessageLengthSize) {
         return fail(error, kErrMessageTextCut, name, at, unsigned(length));
@@ -30,7 +30,7 @@ bool check_message_record(const ResourceFile& file, size_t at, size_t& size, std
     if (std::find(text, text + length - 1, uint8_t{0}) != text + length - 1) {
         return fail(error, kErrMessageInnerZero, name, at);
     }
-    size = kMessageLengthSize + length;
+    size = format::message_record_size(static_cast<uint16_t>(length));
     return true;
 }
 
@@ -63,7 +63,7 @@ bool validate_message_records(ResourceFile& file, std::string& error) {
 std::string_view record_message_text(const ResourceFile& file, size_t record) {
     const DataRecord& rec = file.records[record];
     const uint8_t* bytes = file.bytes.data() + file.data_start + rec.offset;
-    const size_t length = get_u16le(bytes, 0);
+    const size_t length = format::get_u16le(bytes);
     return std::string_view(reinterpret_cast<const char*>(bytes + kMessageLengthSize), length - 1);
 }
 

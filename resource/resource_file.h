@@ -4,18 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "format/resource_format.h"
+
 // A compiled message, menu or color file, read whole into memory and checked
 // against its layout before anything in it is handed out. Once loaded, every
 // view the accessors return points into `bytes` and stays valid for as long as
 // the record lives unchanged.
 
-inline constexpr uint16_t kResourceMagic = 100;
-inline constexpr size_t kIndexedHeaderSize = 6; // magic, kind, slot count
-inline constexpr size_t kColorHeaderSize = 8;   // magic, kind, color count, velkcol count
 // No file velkrc writes comes near this; a bigger one is refused unread.
 inline constexpr size_t kMaxResourceFileSize = size_t{1} << 20;
 
-enum class ResourceKind : uint16_t { message = 1, menu = 2, color = 3 };
+using ResourceKind = velkrc::format::FileKind;
 
 // The two sorts of menu record. The file stores no tag for them: the loader
 // takes a record's extent from where the slots point and the file's end, and

@@ -7,8 +7,7 @@
 namespace {
 
 inline constexpr uint16_t kNoNumber = 0xFFFFu;
-// velkrc numbers entries 0..32766: the slot count must fit a signed 16-bit highest + 1.
-inline constexpr unsigned kMaxSlots = 32767;
+inline constexpr unsigned kMaxSlots = velkrc::format::kMaxSlotCount;
 
 bool check_slot_count(const ResourceFile& file, std::string& error) {
     const unsigned slots = slot_count(file);

@@ -86,8 +86,9 @@ TEST_F(IndexedFileTest, HighestNumberWithoutRoomForItsSlotIsRejected) {
 }
 
 TEST_F(IndexedFileTest, LargestHighestNumberFillsTheIndex) {
-    EXPECT_EQ(open_and_count("32766 end"), kHighestEntryNumber);
-    write_index_header(file(), kMessageFileKind, kHighestEntryNumber);
+    EXPECT_EQ(open_and_count("32766 end"), velkrc::format::kHighestEntryNumber);
+    write_index_header(file(), velkrc::format::FileKind::message,
+                       velkrc::format::kHighestEntryNumber);
     EXPECT_EQ(claim_slot(file(), 32766, 0, kMsgMessageDuplicated, src()), SlotClaim::CLAIMED);
     EXPECT_EQ(finish_indexed_file(file()), 0);
     const std::string bytes = disk_bytes("out.msg");
@@ -98,7 +99,7 @@ TEST_F(IndexedFileTest, LargestHighestNumberFillsTheIndex) {
 // The first entry's slot holds 0 like an unused one, and still counts as taken.
 TEST_F(IndexedFileTest, DuplicateOfTheFirstEntryClosesBothFiles) {
     EXPECT_EQ(open_and_count("2 1 end"), 2);
-    write_index_header(file(), kMessageFileKind, 2);
+    write_index_header(file(), velkrc::format::FileKind::message, 2);
     EXPECT_EQ(claim_slot(file(), 2, 0, kMsgMessageDuplicated, src()), SlotClaim::CLAIMED);
     write_data(file(), "abcd", 4);
     EXPECT_EQ(claim_slot(file(), 1, 4, kMsgMessageDuplicated, src()), SlotClaim::CLAIMED);
@@ -115,7 +116,7 @@ TEST_F(IndexedFileTest, DuplicateOfTheFirstEntryClosesBothFiles) {
 // other slots free.
 TEST_F(IndexedFileTest, NumbersOutsideTheIndexAreRefused) {
     EXPECT_EQ(open_and_count("\n\n3 end"), 3);
-    write_index_header(file(), kMessageFileKind, 3);
+    write_index_header(file(), velkrc::format::FileKind::message, 3);
     const int16_t outside[] = {4, -1, 32767, -32768};
     std::string expected_err;
     for (int16_t number : outside) {
@@ -134,7 +135,7 @@ TEST_F(IndexedFileTest, NumbersOutsideTheIndexAreRefused) {
 // A record may begin at 65,535 but not at 65,536, where next_offset has wrapped to 0.
 TEST_F(IndexedFileTest, RecordStartBeyondTheDataAreaIsRefused) {
     EXPECT_EQ(open_and_count("1\nend"), 1);
-    write_index_header(file(), kMessageFileKind, 1);
+    write_index_header(file(), velkrc::format::FileKind::message, 1);
     const std::string block(65535, 'x');
     write_data(file(), block.data(), block.size());
     EXPECT_EQ(check_record_start(file(), src()), 0);
@@ -152,7 +153,7 @@ TEST_F(IndexedFileTest, RecordStartBeyondTheDataAreaIsRefused) {
 // written, and a patch lands inside the record kept.
 TEST_F(IndexedFileTest, DiscardedDataIsNotAppended) {
     EXPECT_EQ(open_and_count("1 end"), 1);
-    write_index_header(file(), kMessageFileKind, 1);
+    write_index_header(file(), velkrc::format::FileKind::message, 1);
     write_data(file(), "keep", 4);
     write_data(file(), "dropped", 7);
     discard_data(file(), 4);
@@ -168,7 +169,7 @@ TEST_F(IndexedFileTest, AppendCopiesDataAreasOfEverySize) {
     for (size_t size : {0u, 1u, 511u, 512u, 513u, 1024u, 1025u, 40000u}) {
         SCOPED_TRACE(size);
         EXPECT_EQ(open_and_count("1 end"), 1);
-        write_index_header(file(), kMessageFileKind, 1);
+        write_index_header(file(), velkrc::format::FileKind::message, 1);
         std::string data(size, '\0');
         for (size_t i = 0; i < size; ++i)
             data[i] = static_cast<char>('a' + i % 23);
@@ -188,13 +189,13 @@ TEST_F(IndexedFileTest, FailedWritesAreReportedAtTheClose) {
     };
     open_full();
     ASSERT_EQ(count_entries(src(), file(), scan_number, 0), 1);
-    write_index_header(file(), kMessageFileKind, 1);
+    write_index_header(file(), velkrc::format::FileKind::message, 1);
     EXPECT_EQ(finish_indexed_file(file()), 1);
     EXPECT_EQ(err_text(), "Can't write /dev/full\n");
 
     open_full();
     ASSERT_EQ(count_entries(src(), file(), scan_number, 0), 1);
-    write_index_header(file(), kMessageFileKind, 1);
+    write_index_header(file(), velkrc::format::FileKind::message, 1);
     EXPECT_EQ(claim_slot(file(), 1, 0, kMsgMessageDuplicated, src()), SlotClaim::CLAIMED);
     EXPECT_EQ(claim_slot(file(), 1, 0, kMsgMessageDuplicated, src()), SlotClaim::DUPLICATE);
     EXPECT_EQ(file().write_errors, 1);
