@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "format/byte_order.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -99,20 +98,8 @@ bool create_binary_file(BinaryFile& file, const char* name) {
 }
 
 bool create_temp_file(BinaryFile& file) {
-    const char* dir = std::getenv("TMPDIR");
-    if (dir == nullptr || dir[0] == '\0') dir = "/tmp";
-    int fd = open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        // Filesystems without O_TMPFILE: a private name, removed at once.
-        char path[4096];
-        const int length = std::snprintf(path, sizeof path, "%s/velkrc-XXXXXX", dir);
-        if (length > 0 && length < static_cast<int>(sizeof path)) {
-            fd = mkostemp(path, O_CLOEXEC);
-            if (fd >= 0) unlink(path);
-        }
-    }
-    reset(file, fd);
-    return fd >= 0;
+    reset(file, open_temp_file());
+    return file.fd >= 0;
 }
 
 void adopt_binary_file(BinaryFile& file, int fd) {

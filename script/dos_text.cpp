@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "script/seekable_input.h"
+
 namespace {
 
 inline constexpr uint8_t kLineFeed = 10;
@@ -81,16 +83,23 @@ bool dos_open(DosTextStream& s, const char* name) {
     do {
         fd = open(name, O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
+    return dos_attach(s, fd);
+}
+
+bool dos_attach(DosTextStream& s, int fd) {
     if (fd >= 0 && is_directory(fd)) {
         // A folder opens on this platform but reads as nothing: it is no script.
         close(fd);
         fd = -1;
     }
+    fd = seekable_input(fd, s.buf, kDosBufferSize);
+    // Offsets are the file's own, so a descriptor that does not start at 0 seeks right.
+    const off_t start = fd >= 0 ? lseek(fd, 0, SEEK_CUR) : 0;
     s.fd = fd;
     s.pos = 0;
     set_length(s, 0);
-    s.base = 0;
-    store_last_start(s, 0);
+    s.base = start > 0 ? static_cast<int64_t>(start) : 0;
+    store_last_start(s, s.base);
     s.put_back_count = 0;
     s.at_end = fd < 0;
     return fd >= 0;

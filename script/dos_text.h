@@ -33,6 +33,10 @@ struct DosTextStream {
 
 // Opens `name` for reading; false when it cannot be opened.
 bool dos_open(DosTextStream& s, const char* name);
+// Reads from `fd`, which the stream owns from now on and closes at dos_close,
+// also when this fails; false when it cannot be read as a script. A descriptor
+// that cannot seek is first copied whole into an anonymous temporary file.
+bool dos_attach(DosTextStream& s, int fd);
 void dos_close(DosTextStream& s);
 
 // File offset where the character delivered last began: stored by the slow

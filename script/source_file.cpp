@@ -80,6 +80,11 @@ void open_source(SourceFile& src) {
     src.open_failed = dos_open(src.stream, src.name) ? 0 : 1;
 }
 
+void open_source_fd(SourceFile& src, int fd) {
+    src.line = 1;
+    src.open_failed = dos_attach(src.stream, fd) ? 0 : 1;
+}
+
 void close_source(SourceFile& src) {
     dos_close(src.stream);
 }

@@ -20,6 +20,10 @@ struct SourceMark {
 };
 
 void open_source(SourceFile& src);
+// As open_source, on a descriptor that is already open (a pipe, standard
+// input, a file the caller opened); `src` owns it from now on. `name` is still
+// set by the caller: it names the script in reports.
+void open_source_fd(SourceFile& src, int fd);
 void close_source(SourceFile& src);
 
 // Bytes that read_char hands straight out: all but the newline, which is

@@ -55,6 +55,16 @@ class ScriptTest : public ::testing::Test {
         return src();
     }
 
+    // Opens the record on a descriptor the test made; the record owns it then.
+    SourceFile& open_descriptor(int fd, const std::string& name = "descriptor") {
+        close_if_open();
+        name_ = name;
+        src().name = name_.c_str();
+        open_source_fd(src(), fd);
+        open_ = src().open_failed == 0;
+        return src();
+    }
+
     void close_if_open() {
         if (open_) close_source(src());
         open_ = false;

@@ -1,4 +1,9 @@
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/script/script_fixture.h"
 
@@ -250,6 +255,98 @@ TEST_F(SourceFileTest, ReusedRecordStartsAfresh) {
     open_script("z", "second.rc");
     EXPECT_EQ(src.line, 1);
     EXPECT_EQ(read_all(src), "z");
+}
+
+// A pipe whose far end a child process fills with `bytes` and closes.
+struct FedPipe {
+    int read_end;
+    pid_t writer;
+};
+
+FedPipe pipe_fed_by_child(const std::string& bytes) {
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ends[0]);
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = write(ends[1], bytes.data() + done, bytes.size() - done);
+            if (n <= 0) _exit(1);
+            done += static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    return FedPipe{ends[0], pid};
+}
+
+bool writer_succeeded(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Several buffer fills, far more than a pipe holds, with comments and CR LF
+// pairs across the fills and a Ctrl-Z near the end.
+std::string long_script_text() {
+    std::string text;
+    for (int i = 0; i < 12000; ++i)
+        text += "entry " + std::to_string(i) + " /* note\r\n */ \"text\"\r\n";
+    return text + "tail\x1a" + "after";
+}
+
+// A script read through a pipe hands out exactly what the same bytes give
+// from a regular file, and a rewind to its start reads them again.
+TEST_F(SourceFileTest, PipeReadsAsTheSameBytesFromAFile) {
+    const std::string text = long_script_text();
+    SourceFile& from_file = open_script(text);
+    const std::string chars = read_all(from_file);
+    const int32_t lines = from_file.line;
+    ASSERT_EQ(lines, 1 + 12000 * 2); // a newline inside each comment and one behind each entry
+
+    const FedPipe pipe = pipe_fed_by_child(text);
+    SourceFile& src = open_descriptor(pipe.read_end);
+    ASSERT_EQ(src.open_failed, 0);
+    EXPECT_TRUE(writer_succeeded(pipe.writer));
+    EXPECT_EQ(src.line, 1);
+    const SourceMark start = mark_source(src);
+    EXPECT_EQ(start.position, 0);
+    EXPECT_TRUE(read_all(src) == chars);
+    EXPECT_EQ(src.line, lines);
+    rewind_source(src, start);
+    EXPECT_EQ(src.line, 1);
+    EXPECT_TRUE(read_all(src) == chars);
+}
+
+// A descriptor that stands inside its file is read from there, and marks
+// name the file's own offsets.
+TEST_F(SourceFileTest, DescriptorReadsOnFromWhereItStands) {
+    write_file("part.rc", "skip\nab\ncd");
+    const int fd = open(path("part.rc").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(lseek(fd, 5, SEEK_SET), 5);
+    SourceFile& src = open_descriptor(fd);
+    ASSERT_EQ(src.open_failed, 0);
+    EXPECT_EQ(read_char(src), 'a');
+    const SourceMark mark = mark_source(src);
+    EXPECT_EQ(mark.position, 6);
+    EXPECT_EQ(read_all(src), "b\ncd");
+    rewind_source(src, mark);
+    EXPECT_EQ(read_all(src), "b\ncd");
+    EXPECT_EQ(src.line, 2);
+}
+
+// Without a folder for the copy a pipe cannot be read twice: the open fails
+// and the descriptor it was given is closed all the same.
+TEST_F(SourceFileTest, PipeWithoutRoomForItsCopyFailsToOpen) {
+    const FedPipe pipe = pipe_fed_by_child("begin end");
+    ASSERT_EQ(setenv("TMPDIR", path("missing").c_str(), 1), 0);
+    SourceFile& src = open_descriptor(pipe.read_end);
+    unsetenv("TMPDIR");
+    EXPECT_EQ(src.open_failed, 1);
+    EXPECT_EQ(fcntl(pipe.read_end, F_GETFD), -1);
+    EXPECT_EQ(errno, EBADF);
+    waitpid(pipe.writer, nullptr, 0);
 }
 
 } // namespace
