@@ -81,14 +81,16 @@ TEST_F(ScannerTest, Numbers) {
 }
 
 TEST_F(ScannerTest, NumberOfManyDigitsKeeps512AndCountsAll) {
-    const std::string digits(600, '7');
-    uint32_t value = 0;
-    for (size_t i = 0; i < digits.size(); ++i)
-        value = (value * 10 + 7) % 65536;
-    const int16_t expected = static_cast<int16_t>(value);
+    // 512 sevens, which the text keeps, then 88 threes, which only the value sees.
+    const std::string digits = std::string(512, '7') + std::string(88, '3');
+    // Every digit counts, modulo 65,536. 10^16 = 2^16 x 5^16 is a multiple of
+    // 65,536, so all but the last 16 digits drop out: the value is
+    // 3,333,333,333,333,333 - 50,862,630,208 x 65,536 = 21,845. Had the value
+    // stopped at the 512th digit, it would be 7,777,777,777,777,777 mod 65,536
+    // = 7,281.
     check({"long_number",
            digits + " 1",
-           {{ST::NUM, expected, digits.substr(0, 512)}, {ST::NUM, 1, "1"}}});
+           {{ST::NUM, 21845, std::string(512, '7')}, {ST::NUM, 1, "1"}}});
 }
 
 const ScanCase kWordCases[] = {

@@ -11,6 +11,12 @@
 
 namespace {
 
+// The file layer keeps one 64 KiB window of a file in memory; the cases below
+// write and read at the edges of that window, so its size is written out here
+// rather than taken from the code under test.
+constexpr int64_t kWindow = 65536;
+static_assert(kBinaryFileWindow == kWindow, "the edge cases below sit at the window's edges");
+
 // A fresh folder for the files of one test and a file record to use in it.
 class BinaryFileTest : public ::testing::Test {
   protected:
@@ -89,13 +95,13 @@ TEST_F(BinaryFileTest, LittleEndianWordsAndBytes) {
 // Writes that span several windows, then seeks back and reads them through
 // windows loaded from disk.
 TEST_F(BinaryFileTest, WritesAcrossWindowsReadBack) {
-    const std::string bytes = pattern_bytes(3 * kBinaryFileWindow + 123);
+    const std::string bytes = pattern_bytes(3 * kWindow + 123);
     ASSERT_TRUE(create_binary_file(file(), path("out.bin").c_str()));
     write_bytes(file(), bytes.data(), bytes.size());
     EXPECT_EQ(tell_file(file()), static_cast<int64_t>(bytes.size()));
     EXPECT_EQ(file_size(file()), static_cast<int64_t>(bytes.size()));
     EXPECT_EQ(read_at(0, bytes.size()), bytes);
-    EXPECT_EQ(read_at(kBinaryFileWindow - 3, 10), bytes.substr(kBinaryFileWindow - 3, 10));
+    EXPECT_EQ(read_at(65533, 10), bytes.substr(65533, 10));
     // A read that asks for more than the file holds stops at its end.
     EXPECT_EQ(read_at(static_cast<int64_t>(bytes.size()) - 5, 100), bytes.substr(bytes.size() - 5));
     EXPECT_EQ(read_at(static_cast<int64_t>(bytes.size()), 1), "");
@@ -105,17 +111,17 @@ TEST_F(BinaryFileTest, WritesAcrossWindowsReadBack) {
 
 // Small writes that end exactly at the window's end, cross it, and go back into it.
 TEST_F(BinaryFileTest, SmallWritesAroundTheWindowsEnd) {
-    const std::string bytes = pattern_bytes(kBinaryFileWindow + 40);
+    const std::string bytes = pattern_bytes(kWindow + 40);
     ASSERT_TRUE(create_binary_file(file(), path("out.bin").c_str()));
-    const size_t first = kBinaryFileWindow - 7;
+    const size_t first = kWindow - 7;
     write_bytes(file(), bytes.data(), first);
     write_bytes(file(), bytes.data() + first, 7); // ends at the window's last byte
-    write_bytes(file(), bytes.data() + kBinaryFileWindow, 3);
-    write_bytes(file(), bytes.data() + kBinaryFileWindow + 3, 37);
-    seek_file(file(), kBinaryFileWindow - 2);
+    write_bytes(file(), bytes.data() + kWindow, 3);
+    write_bytes(file(), bytes.data() + kWindow + 3, 37);
+    seek_file(file(), kWindow - 2);
     write_bytes(file(), "xyzw", 4); // back across the boundary
     std::string want = bytes;
-    want.replace(kBinaryFileWindow - 2, 4, "xyzw");
+    want.replace(kWindow - 2, 4, "xyzw");
     EXPECT_EQ(file_size(file()), static_cast<int64_t>(want.size()));
     write_bytes(file(), "", 0);
     EXPECT_EQ(read_at(0, want.size()), want);
@@ -134,11 +140,11 @@ TEST_F(BinaryFileTest, SeeksWithinAndBehindTheWindowPatchInPlace) {
         int64_t at;
         const char* bytes;
     } patches[] = {
-        {199990, "in"},                       // inside the current window
-        {10, "front"},                        // far behind it, already on disk
-        {10 + kBinaryFileWindow - 2, "edge"}, // across the end of the window the seek made
-        {150000, "mid"},                      // beyond that window, loaded again from disk
-        {12, "R"},                            // back where a window was written back
+        {199990, "in"},             // inside the current window
+        {10, "front"},              // far behind it, already on disk
+        {10 + kWindow - 2, "edge"}, // across the end of the window the seek made
+        {150000, "mid"},            // beyond that window, loaded again from disk
+        {12, "R"},                  // back where a window was written back
     };
     for (const auto& patch : patches) {
         seek_file(file(), patch.at);
@@ -159,13 +165,13 @@ TEST_F(BinaryFileTest, GapsReadAsZeros) {
     write_bytes(file(), "ab", 2);
     seek_file(file(), 100);
     write_u8(file(), 'c');
-    seek_file(file(), 3 * kBinaryFileWindow);
+    seek_file(file(), 3 * kWindow);
     write_u8(file(), 'd');
-    std::string expected(3 * kBinaryFileWindow + 1, '\0');
+    std::string expected(3 * kWindow + 1, '\0');
     expected[0] = 'a';
     expected[1] = 'b';
     expected[100] = 'c';
-    expected[3 * kBinaryFileWindow] = 'd';
+    expected[3 * kWindow] = 'd';
     EXPECT_EQ(file_size(file()), static_cast<int64_t>(expected.size()));
     EXPECT_EQ(read_at(0, expected.size()), expected);
     seek_file_end(file());

@@ -65,6 +65,19 @@ void expect_file(const e2e::Outcome& outcome, const std::string& path,
     EXPECT_TRUE(e->content == expected) << e2e::describe_difference(path, expected, e->content);
 }
 
+// The builder against a file written out by hand: entry 2 "ab", then entry 0
+// "c", whose slot lies behind the 5-byte first record.
+TEST(MessageSizes, FileBuilderMatchesAHandWrittenFile) {
+    const std::string expected("\x64\x00\x01\x00\x03\x00"
+                               "\x05\x00\x00\x00\x00\x00"
+                               "\x03\x00"
+                               "ab\x00"
+                               "\x02\x00"
+                               "c\x00",
+                               21);
+    EXPECT_EQ(message_file(2, {{2, "ab"}, {0, "c"}}), expected);
+}
+
 // Texts of 509 letters make records of 512 bytes: data areas of exactly one
 // and two append blocks.
 TEST(MessageSizes, DataAreasOfWholeAppendBlocks) {
