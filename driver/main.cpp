@@ -1,5 +1,9 @@
 #include "driver/driver.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
+    // Without /dev/null a closed standard stream could only be filled by a
+    // compiled file: give up before anything is opened.
+    if (!ensure_standard_descriptors()) return 1;
     return velkrc_main(argc, argv);
 }

@@ -7,3 +7,9 @@
 // writing: it has no name in any folder and is gone once its descriptor is
 // closed. Returns the descriptor, or -1 when no such file can be made.
 int open_temp_file();
+
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that
+// no file the program opens later takes the place of a standard stream and
+// receives its reports. Every program calls it first, before it opens
+// anything; false when /dev/null itself cannot be opened.
+bool ensure_standard_descriptors();

@@ -280,4 +280,29 @@ TEST_F(SpecialInputs, PipeThatCannotBeCopiedIsNotOpened) {
     expect_bytes("next.col", word_le(100) + word_le(3) + word_le(0) + word_le(0));
 }
 
+// With descriptors 1 and 2 closed, the script and the message file would
+// take their places and the diagnostics would be written into the compiled
+// file. The script holds a stray ';' (reported on the error stream by both
+// passes) and an unknown section keyword (reported on both streams).
+TEST_F(SpecialInputs, ClosedOutputAndErrorStreamsLeaveTheFilesClean) {
+    write_file(run_dir() / "app.rc", "begin\n"
+                                     "begin message\n"
+                                     "output app.msg\n"
+                                     "; 1 \"Hi\"\n"
+                                     "end message\n"
+                                     "begin bogus\n"
+                                     "end\n");
+    Start start = with_args({"-c", "app.rc"});
+    start.close_out_err = true;
+    const Result result = run_velkrc(start);
+    EXPECT_EQ(result.status, 0);
+    ASSERT_EQ(run_dir_names(), (std::vector<std::string>{"app.msg", "app.rc"}));
+    // Header 100, 1, two slots (both 0: message 1's record comes first), then
+    // the record: length 3, "Hi", zero.
+    expect_bytes("app.msg", word_le(100) + word_le(1) + word_le(2) + word_le(0) + word_le(0) +
+                                word_le(3) + "Hi" + std::string(1, '\0'));
+    expect_bytes("app.rc", "begin\nbegin message\noutput app.msg\n; 1 \"Hi\"\nend message\n"
+                           "begin bogus\nend\n");
+}
+
 } // namespace
