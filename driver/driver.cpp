@@ -48,11 +48,6 @@ void dump_named_file(SourceFile& src) {
     close_source(src);
 }
 
-// The scanner counts arguments in 16 bits; arguments past that are never reached.
-int16_t argument_count(int argc) {
-    return argc > INT16_MAX ? INT16_MAX : static_cast<int16_t>(argc);
-}
-
 int finish(int status) {
     std::fflush(console().out);
     std::fflush(console().err);
@@ -64,10 +59,9 @@ int finish(int status) {
 int velkrc_main(int argc, char** argv) {
     reset_options();
     largest_mode = 0;
-    const int16_t count = argument_count(argc);
     static SourceFile src{}; // holds a stream buffer: too large for the stack of a fuzz target
     for (;;) {
-        switch (get_option(count, argv, kOptionLetters)) {
+        switch (get_option(argc, argv, kOptionLetters)) {
         case -1: return finish(kStatusDone);
         case 'l':
             // Raised before the open, and never cleared: every later script is scanned too.

@@ -36,7 +36,7 @@ bool cluster_open(const OptionScanner& scan) {
 
 // Moves on to the next argument; false when none is left. The index stops at
 // the argument count, so calls after the end never wrap it.
-bool advance_argument(OptionScanner& scan, int16_t argc) {
+bool advance_argument(OptionScanner& scan, int32_t argc) {
     if (scan.option_index < argc) ++scan.option_index;
     return scan.option_index < argc;
 }
@@ -49,7 +49,7 @@ void print_option_error(const char* message, char ch) {
 
 // Opens the cluster of the next argument, or ends the scan there.
 // Returns 0 when a cluster is open, else the result of the call.
-int16_t open_cluster(OptionScanner& scan, int16_t argc, const char* const* argv,
+int16_t open_cluster(OptionScanner& scan, int32_t argc, const char* const* argv,
                      const char* option_letters) {
     if (!advance_argument(scan, argc)) return kEndOfOptions;
     const char* arg = argv[scan.option_index];
@@ -63,7 +63,7 @@ int16_t open_cluster(OptionScanner& scan, int16_t argc, const char* const* argv,
 }
 
 // The option's argument: the rest of its cluster, or else the next argument.
-int16_t take_argument(OptionScanner& scan, int16_t argc, const char* const* argv, char ch) {
+int16_t take_argument(OptionScanner& scan, int32_t argc, const char* const* argv, char ch) {
     if (cluster_open(scan)) {
         scan.option_argument = scan.option_cluster;
     } else if (advance_argument(scan, argc)) {
@@ -79,7 +79,7 @@ int16_t take_argument(OptionScanner& scan, int16_t argc, const char* const* argv
 
 } // namespace
 
-int16_t get_option(int16_t argc, const char* const* argv, const char* option_letters) {
+int16_t get_option(int32_t argc, const char* const* argv, const char* option_letters) {
     OptionScanner& scan = option_scanner;
     if (!cluster_open(scan)) {
         const int16_t ended = open_cluster(scan, argc, argv, option_letters);

@@ -20,7 +20,7 @@ constexpr const char* kLetterSets[] = {
     "c:l:d:hH?v$", "ab:$", ":a::", "$:x", "::", "", "a:b:c:",
 };
 constexpr size_t kLetterSetCount = sizeof kLetterSets / sizeof kLetterSets[0];
-constexpr size_t kMaxArguments = 4000; // the scanner counts them in 16 bits
+constexpr size_t kMaxArguments = 4000; // longer lists only slow the search down
 
 [[noreturn]] void finding(const char* what) {
     std::fprintf(stderr, "fuzz_options: %s\n", what);
@@ -67,14 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
     argv.push_back(nullptr);
-    const auto argc = static_cast<int16_t>(args.size());
+    const auto argc = static_cast<int32_t>(args.size());
 
     reset_options();
     // Every call takes at least one character or one argument.
     const size_t bound = size + args.size() + 2;
     size_t calls = 0;
     for (;;) {
-        const int16_t index_before = option_scanner.option_index;
+        const int32_t index_before = option_scanner.option_index;
         const int16_t result = get_option(argc, argv.data(), letters);
         if (++calls > bound) finding("the scan does not end");
         if (!is_result(result, letters)) finding("result is no option letter");
