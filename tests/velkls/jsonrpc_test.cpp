@@ -1,0 +1,69 @@
+#include "velkls/rpc/jsonrpc.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct KindCase {
+    const char* body;
+    MessageKind kind;
+    const char* id; // the id as JSON
+};
+
+TEST(JsonRpc, SortsMessagesByKind) {
+    const KindCase cases[] = {
+        {R"({"jsonrpc":"2.0","id":1,"method":"a"})", MessageKind::Request, "1"},
+        {R"({"jsonrpc":"2.0","id":"x","method":"a","params":[1]})", MessageKind::Request, "\"x\""},
+        {R"({"jsonrpc":"2.0","method":"a","params":{}})", MessageKind::Notification, "null"},
+        {R"({"jsonrpc":"2.0","id":4,"result":null})", MessageKind::Response, "4"},
+        {R"({"jsonrpc":"2.0","id":4,"error":{"code":1,"message":"m"}})", MessageKind::Response,
+         "4"},
+        {R"({"jsonrpc":"2.0","id":1,"meth)", MessageKind::Unparsable, "null"},
+        {"", MessageKind::Unparsable, "null"},
+        {R"([{"jsonrpc":"2.0","method":"a"}])", MessageKind::Invalid, "null"},
+        {R"("text")", MessageKind::Invalid, "null"},
+        {R"({"jsonrpc":"2.0","id":5})", MessageKind::Invalid, "5"},
+        {R"({"jsonrpc":"2.0"})", MessageKind::Invalid, "null"},
+        {R"({"jsonrpc":"1.0","id":6,"method":"a"})", MessageKind::Invalid, "6"},
+        {R"({"id":6,"method":"a"})", MessageKind::Invalid, "6"},
+        {R"({"jsonrpc":"2.0","id":7,"method":3})", MessageKind::Invalid, "7"},
+        {R"({"jsonrpc":"2.0","id":8,"method":"a","params":"p"})", MessageKind::Invalid, "8"},
+        {R"({"jsonrpc":"2.0","id":{"a":1},"method":"a"})", MessageKind::Invalid, "null"},
+        {R"({"jsonrpc":"2.0","id":1.5,"method":"a"})", MessageKind::Invalid, "null"},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.body);
+        const Incoming in = parse_message(c.body);
+        EXPECT_EQ(in.kind, c.kind);
+        EXPECT_EQ(in.id, Json::parse(c.id));
+    }
+}
+
+TEST(JsonRpc, KeepsMethodAndParams) {
+    const Incoming in =
+        parse_message(R"({"jsonrpc":"2.0","id":2,"method":"m/x","params":{"k":[1]}})");
+    EXPECT_EQ(in.method, "m/x");
+    EXPECT_EQ(in.params, Json::parse(R"({"k":[1]})"));
+}
+
+TEST(JsonRpc, BuildsRepliesAndNotifications) {
+    EXPECT_EQ(Json::parse(make_result(3, Json{{"a", 1}})),
+              Json::parse(R"({"jsonrpc":"2.0","id":3,"result":{"a":1}})"));
+    EXPECT_EQ(Json::parse(make_result("s", Json())),
+              Json::parse(R"({"jsonrpc":"2.0","id":"s","result":null})"));
+    EXPECT_EQ(
+        Json::parse(make_error(Json(), RpcError::ParseError, "bad")),
+        Json::parse(R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"bad"}})"));
+    EXPECT_EQ(Json::parse(make_notification("n", Json{{"x", 2}})),
+              Json::parse(R"({"jsonrpc":"2.0","method":"n","params":{"x":2}})"));
+}
+
+TEST(JsonRpc, ReplacesBytesThatAreNotUtf8) {
+    // A reply must stay JSON whatever bytes a script holds.
+    const std::string reply = make_result(1, Json("a\xff"
+                                                  "b"));
+    EXPECT_EQ(Json::parse(reply)["result"], "a\xef\xbf\xbd"
+                                            "b");
+}
+
+} // namespace

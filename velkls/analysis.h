@@ -1,0 +1,64 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What compiling one document in memory tells the features: the reports, as
+// velkc --check --stats gives them, and the places of the script's parts, as
+// the section compilers announce them. Places are byte offsets in the text.
+
+struct Diagnostic {
+    size_t start; // first byte of the offending symbol
+    size_t end;   // one past its last byte
+    int32_t line; // as velkc counts them, from 1
+    int32_t column;
+    bool is_error;
+    std::string code; // the report's name in the table of diagnostics
+    std::string message;
+    int id;       // the report's row in the table of diagnostics
+    int expected; // the symbol type an expectation wanted, else -1
+};
+
+enum class PartKind {
+    MessageSection,
+    MenuSection,
+    ColorSection,
+    Message,
+    MainMenu,
+    MenuItem,
+    LineInput,
+    Color,
+    Velkcol,
+};
+
+// A section, an entry or a statement, with the parts inside it.
+struct Part {
+    PartKind kind;
+    size_t start, end;           // the whole part
+    size_t name_start, name_end; // its number, or a section's output name
+    int16_t number;              // entries; color and velkcol: the first value
+    std::string name;            // section: output name; entry: its (first) text
+    std::string detail;          // what the outline shows beside the name
+    std::string hover;           // what hovering the number or name shows
+    std::vector<Part> children;
+};
+
+struct Analysis {
+    std::vector<Diagnostic> diagnostics;
+    std::vector<Part> sections; // in script order
+};
+
+// Compiles `text` as velkc --check --stats would, writing no file.
+void analyze_text(const std::string& text, Analysis& out);
+
+// A replacement of the bytes [start, end) that removes one report.
+struct Fix {
+    size_t start, end;
+    std::string text;
+    std::string title;
+};
+
+// The quick fixes for one report of `a`, each checked by compiling the script
+// it gives: only a fix after which the report is gone is offered.
+std::vector<Fix> fixes_for(const std::string& text, const Analysis& a, const Diagnostic& d);

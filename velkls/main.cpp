@@ -1,0 +1,30 @@
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "velkls/server.h"
+
+namespace {
+
+constexpr char kUsage[] = "usage: velkls [--stdio]\n"
+                          "A language server for resource scripts: it speaks the language server\n"
+                          "protocol on standard input and output. An editor starts it.\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--stdio") == 0) continue; // what many editors pass
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("velkls 1.0.0\n", stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "velkls: unknown option %s\n%s", argv[i], kUsage);
+        return 2;
+    }
+    return run_server(STDIN_FILENO, STDOUT_FILENO, stderr);
+}

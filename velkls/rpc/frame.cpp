@@ -1,0 +1,173 @@
+#include "velkls/rpc/frame.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kReadChunk = 65536;
+
+// Next byte of the input, or -1 at its end.
+int next_byte(FrameSource& s) {
+    if (s.fd < 0) {
+        if (s.taken >= s.size) return -1;
+        return static_cast<unsigned char>(s.data[s.taken++]);
+    }
+    if (s.buffer_pos >= s.buffer.size()) {
+        if (s.end) return -1;
+        s.buffer.resize(kReadChunk);
+        s.buffer_pos = 0;
+        for (;;) {
+            const ssize_t got = read(s.fd, s.buffer.data(), kReadChunk);
+            if (got < 0 && errno == EINTR) continue;
+            s.buffer.resize(got > 0 ? static_cast<size_t>(got) : 0);
+            if (got <= 0) {
+                s.end = true;
+                return -1;
+            }
+            break;
+        }
+    }
+    return static_cast<unsigned char>(s.buffer[s.buffer_pos++]);
+}
+
+// Appends up to `count` body bytes to `body`; returns how many there were.
+size_t take_bytes(FrameSource& s, std::string& body, size_t count) {
+    size_t got = 0;
+    while (got < count) {
+        if (s.fd < 0) {
+            const size_t n = std::min(count - got, s.size - s.taken);
+            body.append(s.data + s.taken, n);
+            s.taken += n;
+            return got + n;
+        }
+        if (s.buffer_pos < s.buffer.size()) {
+            const size_t n = std::min(count - got, s.buffer.size() - s.buffer_pos);
+            body.append(s.buffer, s.buffer_pos, n);
+            s.buffer_pos += n;
+            got += n;
+            continue;
+        }
+        const int ch = next_byte(s);
+        if (ch < 0) return got;
+        body.push_back(static_cast<char>(ch));
+        ++got;
+    }
+    return got;
+}
+
+enum class LineStatus { Line, End, TooLong };
+
+// One header line without its line end; a bare LF is taken as a line end too.
+LineStatus read_header_line(FrameSource& s, std::string& line, bool& any_byte) {
+    line.clear();
+    for (;;) {
+        const int ch = next_byte(s);
+        if (ch < 0) return LineStatus::End;
+        any_byte = true;
+        if (ch == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return LineStatus::Line;
+        }
+        if (line.size() >= kFrameHeaderLineMax) return LineStatus::TooLong;
+        line.push_back(static_cast<char>(ch));
+    }
+}
+
+bool same_name(const std::string& line, size_t length, const char* name) {
+    if (length != std::strlen(name)) return false;
+    for (size_t i = 0; i < length; ++i) {
+        char c = line[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != name[i]) return false;
+    }
+    return true;
+}
+
+// The value of a Content-Length field: decimal digits between optional blanks.
+bool parse_length(const std::string& line, size_t from, size_t& length) {
+    size_t i = from;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    size_t value = 0;
+    size_t digits = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i, ++digits) {
+        value = value * 10 + static_cast<size_t>(line[i] - '0');
+        if (value > kFrameBodyMax) return false;
+    }
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    if (digits == 0 || i != line.size()) return false;
+    length = value;
+    return true;
+}
+
+} // namespace
+
+FrameSource frame_source_fd(int fd) {
+    return FrameSource{fd, nullptr, 0, 0, {}, 0, false};
+}
+
+FrameSource frame_source_bytes(const char* data, size_t size) {
+    return FrameSource{-1, data, size, 0, {}, 0, false};
+}
+
+FrameStatus read_frame(FrameSource& source, std::string& body, std::string& fault) {
+    body.clear();
+    std::string line;
+    bool any_byte = false;
+    bool have_length = false;
+    bool bad_length = false;
+    size_t length = 0;
+    for (;;) {
+        const LineStatus status = read_header_line(source, line, any_byte);
+        if (status == LineStatus::End) {
+            if (!any_byte) return FrameStatus::End;
+            fault = "end of input inside a message header";
+            return FrameStatus::Fault;
+        }
+        if (status == LineStatus::TooLong) {
+            fault = "message header line longer than 4096 bytes";
+            return FrameStatus::Fault;
+        }
+        if (line.empty()) break;
+        const size_t colon = line.find(':');
+        // Fields other than Content-Length (Content-Type and any later one) are skipped.
+        if (colon == std::string::npos || !same_name(line, colon, "content-length")) continue;
+        size_t value = 0;
+        if (!parse_length(line, colon + 1, value) || (have_length && value != length))
+            bad_length = true;
+        have_length = true;
+        length = value;
+    }
+    if (!have_length || bad_length) {
+        fault = "message header without a valid Content-Length";
+        return FrameStatus::Fault;
+    }
+    const size_t got = take_bytes(source, body, length);
+    if (got < length) {
+        fault = "end of input inside a message body (" + std::to_string(got) + " of " +
+                std::to_string(length) + " bytes)";
+        return FrameStatus::Fault;
+    }
+    return FrameStatus::Frame;
+}
+
+std::string frame_message(const std::string& body) {
+    std::string out = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    out += body;
+    return out;
+}
+
+bool write_all(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}

@@ -1,0 +1,66 @@
+#include "velkls/rpc/jsonrpc.h"
+
+namespace {
+
+// An id is a string or an integer; null stands for "none given".
+bool usable_id(const Json& id) {
+    return id.is_string() || id.is_number_integer();
+}
+
+Incoming invalid(Json id, std::string problem) {
+    Incoming in{MessageKind::Invalid, usable_id(id) ? std::move(id) : Json(), "", Json(), ""};
+    in.problem = std::move(problem);
+    return in;
+}
+
+// Text for the error stream and replies: invalid UTF-8 would make dump() fail.
+std::string dump_safe(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+} // namespace
+
+Incoming parse_message(const std::string& body) {
+    Json message = Json::parse(body, nullptr, false);
+    if (message.is_discarded()) {
+        return Incoming{MessageKind::Unparsable, Json(), "", Json(), "the message is not JSON"};
+    }
+    if (!message.is_object()) return invalid(Json(), "a message must be a JSON object");
+    Json id;
+    const bool has_id = message.contains("id");
+    if (has_id) id = message["id"];
+    const auto version = message.find("jsonrpc");
+    if (version == message.end() || *version != "2.0")
+        return invalid(id, "\"jsonrpc\" must be \"2.0\"");
+    if (has_id && !usable_id(id) && !id.is_null())
+        return invalid(Json(), "\"id\" must be a string or an integer");
+    const auto method = message.find("method");
+    if (method == message.end()) {
+        if (has_id && (message.contains("result") || message.contains("error")))
+            return Incoming{MessageKind::Response, id, "", Json(), ""};
+        return invalid(id, "a message without \"method\" that is not a response");
+    }
+    if (!method->is_string()) return invalid(id, "\"method\" must be a string");
+    Json params;
+    const auto found = message.find("params");
+    if (found != message.end()) {
+        if (!found->is_object() && !found->is_array())
+            return invalid(id, "\"params\" must be an object or an array");
+        params = *found;
+    }
+    const MessageKind kind = has_id ? MessageKind::Request : MessageKind::Notification;
+    return Incoming{kind, id, method->get<std::string>(), std::move(params), ""};
+}
+
+std::string make_result(const Json& id, const Json& result) {
+    return dump_safe(Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", result}});
+}
+
+std::string make_error(const Json& id, RpcError code, const std::string& message) {
+    const Json error = {{"code", static_cast<int>(code)}, {"message", message}};
+    return dump_safe(Json{{"jsonrpc", "2.0"}, {"id", id}, {"error", error}});
+}
+
+std::string make_notification(const std::string& method, const Json& params) {
+    return dump_safe(Json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}});
+}

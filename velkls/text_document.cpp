@@ -1,0 +1,105 @@
+#include "velkls/text_document.h"
+
+#include <algorithm>
+
+namespace {
+
+void find_line_starts(TextDocument& doc) {
+    doc.line_starts.assign(1, 0);
+    const std::string& t = doc.text;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\n' || (t[i] == '\r' && (i + 1 >= t.size() || t[i + 1] != '\n')))
+            doc.line_starts.push_back(i + 1);
+    }
+}
+
+// End of a line's content: where its line break starts.
+size_t content_end(const TextDocument& doc, size_t line) {
+    size_t end = line + 1 < doc.line_starts.size() ? doc.line_starts[line + 1] : doc.text.size();
+    if (end > doc.line_starts[line] && line + 1 < doc.line_starts.size()) {
+        --end; // the LF or lone CR
+        if (doc.text[end] == '\n' && end > doc.line_starts[line] && doc.text[end - 1] == '\r')
+            --end;
+    }
+    return end;
+}
+
+// Length in bytes of the UTF-8 sequence at `i`, and its UTF-16 units; a byte
+// that does not start a valid sequence is one byte and one unit.
+void sequence_at(const std::string& t, size_t i, size_t end, size_t& bytes, int& units) {
+    const auto b = static_cast<unsigned char>(t[i]);
+    bytes = 1;
+    units = 1;
+    size_t need = 0;
+    if (b >= 0xC2 && b <= 0xDF)
+        need = 1;
+    else if (b >= 0xE0 && b <= 0xEF)
+        need = 2;
+    else if (b >= 0xF0 && b <= 0xF4)
+        need = 3;
+    if (need == 0 || i + need >= end) return;
+    for (size_t k = 1; k <= need; ++k) {
+        const auto c = static_cast<unsigned char>(t[i + k]);
+        if ((c & 0xC0) != 0x80) return;
+    }
+    bytes = need + 1;
+    units = need == 3 ? 2 : 1;
+}
+
+} // namespace
+
+void set_text(TextDocument& doc, std::string text) {
+    doc.text = std::move(text);
+    find_line_starts(doc);
+}
+
+size_t offset_of(const TextDocument& doc, Position pos, PositionEncoding encoding) {
+    if (pos.line < 0) return 0;
+    if (static_cast<size_t>(pos.line) >= doc.line_starts.size()) return doc.text.size();
+    const size_t line = static_cast<size_t>(pos.line);
+    const size_t start = doc.line_starts[line];
+    const size_t end = content_end(doc, line);
+    if (pos.character <= 0) return start;
+    if (encoding == PositionEncoding::Utf8)
+        return std::min(end, start + static_cast<size_t>(pos.character));
+    int64_t units = 0;
+    size_t i = start;
+    while (i < end && units < pos.character) {
+        size_t bytes = 0;
+        int width = 0;
+        sequence_at(doc.text, i, end, bytes, width);
+        i += bytes;
+        units += width;
+    }
+    return i;
+}
+
+Position position_of(const TextDocument& doc, size_t offset, PositionEncoding encoding) {
+    offset = std::min(offset, doc.text.size());
+    const auto after = std::upper_bound(doc.line_starts.begin(), doc.line_starts.end(), offset);
+    const size_t line = static_cast<size_t>(after - doc.line_starts.begin()) - 1;
+    const size_t start = doc.line_starts[line];
+    const size_t end = std::max(start, std::min(offset, content_end(doc, line)));
+    if (encoding == PositionEncoding::Utf8)
+        return Position{static_cast<int64_t>(line), static_cast<int64_t>(end - start)};
+    int64_t units = 0;
+    for (size_t i = start; i < end;) {
+        size_t bytes = 0;
+        int width = 0;
+        sequence_at(doc.text, i, content_end(doc, line), bytes, width);
+        i += bytes;
+        units += width;
+    }
+    return Position{static_cast<int64_t>(line), units};
+}
+
+void replace_range(TextDocument& doc, Position start, Position end, const std::string& text,
+                   PositionEncoding encoding) {
+    size_t from = offset_of(doc, start, encoding);
+    size_t to = offset_of(doc, end, encoding);
+    if (from > to) std::swap(from, to);
+    std::string next = doc.text.substr(0, from);
+    next += text;
+    next.append(doc.text, to, std::string::npos);
+    set_text(doc, std::move(next));
+}
