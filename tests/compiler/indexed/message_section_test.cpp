@@ -58,6 +58,7 @@ std::string long_entries(int count) {
 // a file open behind it.
 TEST_F(MessageSectionTest, EveryWayOutReturnsItsCountAndClosesItsFiles) {
     ASSERT_EQ(mkdir(path("dir.msg").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("/dev/full", path("full.msg").c_str()), 0);
     const struct {
         const char* what;
         std::string body;
@@ -66,6 +67,10 @@ TEST_F(MessageSectionTest, EveryWayOutReturnsItsCountAndClosesItsFiles) {
         {"complete", "output a.msg 1 \"a\" end message", 0},
         {"wrong word behind end", "output a.msg 1 \"a\" end menu", 1},
         {"head missing", "1 \"a\" end message", 2},
+        {"the name missing", "output \"a.msg\" 1 \"a\" end message", 1},
+        {"a number in place of a text is not counted", "output a.msg 5 \"e\" 1 2 end message", 0},
+        {"only the number 0", "output a.msg 0 \"a\" end message", 1},
+        {"output cannot be written", "output full.msg 1 \"a\" end message", 1},
         {"output cannot be opened", "output dir.msg 1 \"a\" end message", 1},
         {"counting pass fails", "output a.msg end message", 1},
         {"highest number too high", "output a.msg 32767 \"a\" end message", 1},
