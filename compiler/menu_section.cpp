@@ -16,21 +16,29 @@ enum class MenuStep : int16_t { DISPATCH, HEAD_CHECK, ITEMS, PATCH, DONE };
 
 // What the writing pass holds. One symbol and one error count serve the whole
 // section, so an error in one entry still counts when a later entry is read.
+// An error that the pass mends in place (a text cut to its first 254
+// characters, items past the 255th, a number without a slot) goes to
+// `mended` instead: it counts in the section's total, but stops nothing.
 struct MenuPass {
     SourceFile* src;
     IndexedFile* file;
     Symbol sym;
     ErrorCount errors;
+    ErrorCount mended;
     bool keep;             // the entry at hand has a slot, so its bytes are kept
     uint32_t record_start; // where the entry's record begins in the data file
     uint32_t count_at;     // the main menu's item-count byte in the data file
     int16_t number;        // the main menu's number, for reports
     uint16_t items;        // items stored, at most kMenuItemsMax
-    bool too_many_items;   // reported, and counted once the items end
+    bool too_many_items;   // the main menu at hand has been reported for it
 };
 
 void add_result(MenuPass& pass, ErrorCount result) {
     pass.errors = add_errors(pass.errors, result);
+}
+
+void add_mended(MenuPass& pass) {
+    pass.mended = add_errors(pass.mended, 1);
 }
 
 // Reads any symbol and adds the read; returns the read's own result.
@@ -64,7 +72,7 @@ MenuStep confused(MenuPass& pass) {
 void take_text(MenuPass& pass, CountedText& out) {
     if (make_counted_text(out, pass.sym.text)) return;
     report_line(pass, kMsgMenuTextTooLong);
-    add_result(pass, 1);
+    add_mended(pass);
 }
 
 // False once a record would begin past the data area's reach: reported, files closed.
@@ -88,7 +96,7 @@ bool claim_entry(MenuPass& pass, uint16_t offset) {
         add_result(pass, add_errors(1, pass.file->write_errors));
         return false;
     case SlotClaim::OUT_OF_RANGE:
-        add_result(pass, 1);
+        add_mended(pass);
         discard_data(*pass.file, pass.record_start);
         pass.keep = false;
         return true;
@@ -133,6 +141,7 @@ void read_item(MenuPass& pass) {
         std::fprintf(console().err, kMsgMenuTooManyItems, pass.number,
                      static_cast<int>(pass.src->line));
         pass.too_many_items = true;
+        add_mended(pass);
     }
     MenuItemRecord item{};
     read_expected(pass, SymbolType::STRING);
@@ -153,8 +162,6 @@ MenuStep items_step(MenuPass& pass) {
         read_item(pass);
         return MenuStep::ITEMS;
     }
-    // Counted only now, so that the items after the 255th are still read.
-    if (pass.too_many_items) add_result(pass, 1);
     if (pass.sym.type != SymbolType::END) {
         std::fputs(kMsgEndExpected, console().err);
         add_result(pass, 1);
@@ -237,7 +244,7 @@ ErrorCount write_menus(SourceFile& src, IndexedFile& file) {
     MenuStep step = MenuStep::DISPATCH;
     while (step != MenuStep::DONE)
         step = run_step(pass, step);
-    return pass.errors;
+    return add_errors(pass.errors, pass.mended);
 }
 
 } // namespace

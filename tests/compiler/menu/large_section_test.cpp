@@ -89,4 +89,30 @@ TEST(LargeMenuSection, RecordAt65536IsRefused) {
     EXPECT_TRUE(output_file(outcome) == header_and_index(0)) << "menu file differs";
 }
 
+// 256 items: the 256th is reported with the line of its `menuitem` (items
+// stand on lines 5 to 260) and counted, but it stops nothing: the menu keeps
+// its first 255 items, and the main menu behind it is written as well.
+TEST(LargeMenuSection, ItemsPastThe255thThenAnotherMainMenu) {
+    std::string script = "begin\nbegin menu\noutput big.mnu\nmainmenu \"M\" 1 begin\n";
+    std::string first_record;
+    append_counted_text(first_record, "M");
+    first_record.push_back(static_cast<char>(255));
+    for (int item = 1; item <= 256; ++item) {
+        script += "menuitem \"i\" " + std::to_string(item) + "\n";
+        if (item > 255) continue;
+        append_counted_text(first_record, "i");
+        first_record.push_back(static_cast<char>(item));
+    }
+    script += "end\nmainmenu \"B\" 2 begin menuitem \"b\" 7 end\nend menu\nend\n";
+    ASSERT_EQ(first_record.size(), 4u + 255u * 4u);
+    const e2e::Outcome outcome = compile(script);
+    ASSERT_EQ(outcome.problem, "");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "menu 1 has too many items on line 260\n");
+    EXPECT_EQ(outcome.out, "");
+    const std::string second = {2, 'B', 0, 1, 2, 'b', 0, 7}; // at offset 1,024
+    EXPECT_TRUE(output_file(outcome) == header_and_index(1024) + first_record + second)
+        << "menu file differs";
+}
+
 } // namespace
