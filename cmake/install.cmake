@@ -8,6 +8,9 @@ include(CMakePackageConfigHelpers)
 if(TARGET velkrc)
   install(TARGETS velkrc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+if(TARGET velkc)
+  install(TARGETS velkc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/man/velkrc.1 ${PROJECT_SOURCE_DIR}/man/velkdump.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 

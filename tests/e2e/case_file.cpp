@@ -175,7 +175,7 @@ bool parse_status(const Section& section, int& status, std::string& error) {
 
 // Which once-only sections the current run has had.
 struct Seen {
-    bool program = false, args = false, status = false, out = false, err = false;
+    bool program = false, args = false, status = false, out = false, err = false, in = false;
 };
 
 bool once(bool& seen, const Section& section, std::string& error) {
@@ -217,7 +217,8 @@ bool apply_section(const Section& section, Case& result, Seen& seen, std::string
     if (!section_content(section, content, error)) return false;
     if (kind == "program") {
         if (!once(seen.program, section, error)) return false;
-        if (section.argument != "velkrc" && section.argument != "velkdump") {
+        if (section.argument != "velkrc" && section.argument != "velkc" &&
+            section.argument != "velkdump") {
             error = "unknown program '" + section.argument + "'";
             return false;
         }
@@ -233,6 +234,10 @@ bool apply_section(const Section& section, Case& result, Seen& seen, std::string
     } else if (kind == "status") {
         if (!once(seen.status, section, error)) return false;
         return parse_status(section, result.status, error);
+    } else if (kind == "stdin") {
+        if (!once(seen.in, section, error)) return false;
+        result.run.has_stdin = true;
+        result.run.stdin_text = content;
     } else if (kind == "stdout") {
         if (!once(seen.out, section, error)) return false;
         result.out = content;

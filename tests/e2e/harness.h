@@ -3,7 +3,8 @@
 #include <vector>
 
 // Runs a built program as a user does: in a fresh temporary folder that holds
-// only the given inputs, with stdin from /dev/null, and reports its exit
+// only the given inputs, with stdin from /dev/null or from a pipe that the
+// harness fills with the run's `stdin` text, and reports its exit
 // status, both streams and everything the folder holds afterwards.
 namespace e2e {
 
@@ -18,8 +19,10 @@ struct Entry {
 };
 
 struct Run {
-    std::string program = "velkrc"; // "velkrc" or "velkdump"
+    std::string program = "velkrc"; // "velkrc", "velkc" or "velkdump"
     std::vector<std::string> args;
+    bool has_stdin = false; // else stdin is /dev/null
+    std::string stdin_text;
     std::vector<Entry> inputs;
     int timeout_seconds = 60;
 };

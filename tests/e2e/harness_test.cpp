@@ -124,7 +124,7 @@ TEST(CaseFile, EachArgsStartsARunOverTheSameInputs) {
 
 TEST(CaseFile, MalformedCasesAreRejected) {
     const char* bad[] = {
-        "--- stdin\n",
+        "--- stdin\n--- stdin\n",
         "--- stdout (hex)\n6\n",
         "--- stdout (hex)\nzz\n",
         "--- stdout (bold)\n",

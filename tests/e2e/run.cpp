@@ -101,11 +101,12 @@ void remove_folder(const fs::path& folder) {
     nftw(folder.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-// In the child: stdin from /dev/null, the two pipes as stdout and stderr.
+// In the child: stdin from `in_fd` (else /dev/null), the two pipes as stdout and stderr.
 [[noreturn]] void exec_child(const std::string& folder, const std::string& program,
-                             const std::vector<std::string>& args, int out_fd, int err_fd) {
-    const int null_fd = open("/dev/null", O_RDONLY);
-    if (null_fd < 0 || dup2(null_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0)
+                             const std::vector<std::string>& args, int in_fd, int out_fd,
+                             int err_fd) {
+    if (in_fd < 0) in_fd = open("/dev/null", O_RDONLY);
+    if (in_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0)
         _exit(126);
     if (chdir(folder.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
@@ -120,21 +121,39 @@ void remove_folder(const fs::path& folder) {
     _exit(127);
 }
 
-// Reads both pipes until the child has closed them or the time is up.
-bool collect_output(int out_fd, int err_fd, int timeout_seconds, Outcome& outcome) {
-    pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+// Feeds `in_fd` (when it is not -1) and reads both pipes until the child has
+// closed them or the time is up.
+bool collect_output(int& in_fd, const std::string& in_text, int out_fd, int err_fd,
+                    int timeout_seconds, Outcome& outcome) {
+    pollfd fds[3] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}, {in_fd, POLLOUT, 0}};
     std::string* sinks[2] = {&outcome.out, &outcome.err};
+    std::size_t written = 0;
+    const auto close_input = [&] {
+        close(in_fd);
+        in_fd = fds[2].fd = -1;
+    };
+    if (in_fd >= 0 && in_text.empty()) close_input();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
     int open_count = 2;
     while (open_count > 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
-        const int ready = poll(fds, 2, static_cast<int>(left.count()));
+        const int ready = poll(fds, 3, static_cast<int>(left.count()));
         if (ready == 0) return false;
         if (ready < 0) {
             if (errno == EINTR) continue;
             return true;
+        }
+        if (fds[2].fd >= 0 && fds[2].revents != 0) {
+            // A child that stops reading closes the pipe: the rest is not wanted.
+            const ssize_t put = (fds[2].revents & POLLOUT) != 0
+                                    ? write(fds[2].fd, in_text.data() + written,
+                                            in_text.size() - written)
+                                    : -1;
+            if (put > 0) written += static_cast<std::size_t>(put);
+            if ((put < 0 && errno != EINTR && errno != EAGAIN) || written == in_text.size())
+                close_input();
         }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;
@@ -165,14 +184,26 @@ void run_program(const std::string& folder, const std::string& program, const Ru
         close(out_pipe[1]);
         return;
     }
-    const pid_t pid = fork();
-    if (pid == 0) exec_child(folder, program, run.args, out_pipe[1], err_pipe[1]);
+    int in_pipe[2] = {-1, -1};
+    if (run.has_stdin && pipe2(in_pipe, O_CLOEXEC) != 0) {
+        outcome.problem = errno_text("pipe");
+        in_pipe[0] = in_pipe[1] = -1;
+    }
+    // A child that ends before reading all of its input must not end the harness.
+    signal(SIGPIPE, SIG_IGN);
+    const pid_t pid = outcome.problem.empty() ? fork() : -1;
+    if (pid == 0) exec_child(folder, program, run.args, in_pipe[0], out_pipe[1], err_pipe[1]);
     close(out_pipe[1]);
     close(err_pipe[1]);
+    if (in_pipe[0] >= 0) close(in_pipe[0]);
     if (pid < 0) {
-        outcome.problem = errno_text("fork");
+        if (outcome.problem.empty()) outcome.problem = errno_text("fork");
+        if (in_pipe[1] >= 0) close(in_pipe[1]);
+        in_pipe[1] = -1;
     } else {
-        if (!collect_output(out_pipe[0], err_pipe[0], run.timeout_seconds, outcome)) {
+        if (in_pipe[1] >= 0) fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
+        if (!collect_output(in_pipe[1], run.stdin_text, out_pipe[0], err_pipe[0],
+                            run.timeout_seconds, outcome)) {
             kill(pid, SIGKILL);
             outcome.problem = "killed after " + std::to_string(run.timeout_seconds) + " s";
         }
@@ -185,6 +216,7 @@ void run_program(const std::string& folder, const std::string& program, const Ru
             outcome.problem = "ended by signal " + std::to_string(WTERMSIG(wait_status));
         }
     }
+    if (in_pipe[1] >= 0) close(in_pipe[1]);
     close(out_pipe[0]);
     close(err_pipe[0]);
 }
@@ -193,6 +225,9 @@ void run_program(const std::string& folder, const std::string& program, const Ru
 
 std::string program_path(const std::string& name, std::string& problem) {
     if (name == "velkrc") return VELKRC_PATH;
+#ifdef VELKC_PATH
+    if (name == "velkc") return VELKC_PATH;
+#endif
 #ifdef VELKDUMP_PATH
     if (name == "velkdump") return VELKDUMP_PATH;
 #endif

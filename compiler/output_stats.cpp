@@ -1,0 +1,50 @@
+#include "compiler/output_stats.h"
+
+#include <cstdio>
+
+#include "compiler/color_file.h"
+
+namespace {
+
+const char* plural(int32_t count, const char* one, const char* more) {
+    return count == 1 ? one : more;
+}
+
+const char* kind_name(int16_t kind) {
+    switch (kind) {
+    case 1: return "message";
+    case 2: return "menu";
+    default: return "color";
+    }
+}
+
+} // namespace
+
+uint32_t data_area_permille(const OutputStats& stats) {
+    return static_cast<uint32_t>(uint64_t{stats.data_bytes} * 1000u / kAddressableDataBytes);
+}
+
+bool data_area_nearly_full(const OutputStats& stats) {
+    return uint64_t{stats.data_bytes} * 100u > uint64_t{kAddressableDataBytes} * kNearlyFullPercent;
+}
+
+int format_output_stats(char* out, size_t size, const char* path, const OutputStats& stats) {
+    const uint32_t permille = data_area_permille(stats);
+    const unsigned whole = permille / 10u;
+    const unsigned tenth = permille % 10u;
+    const auto bytes = static_cast<unsigned long>(stats.data_bytes);
+    const auto limit = static_cast<unsigned long>(kAddressableDataBytes);
+    if (stats.kind == kColorFileKind)
+        return std::snprintf(out, size,
+                             "%s: color file, %d %s, %d %s, data area %lu of %lu bytes (%u.%u%%)\n",
+                             path, stats.colors, plural(stats.colors, "color record", "color records"),
+                             stats.velkcols,
+                             plural(stats.velkcols, "velkcol record", "velkcol records"), bytes,
+                             limit, whole, tenth);
+    return std::snprintf(out, size,
+                         "%s: %s file, %ld %s, highest number %d, data area %lu of %lu bytes "
+                         "(%u.%u%%)\n",
+                         path, kind_name(stats.kind), static_cast<long>(stats.records),
+                         plural(stats.records, "entry", "entries"), stats.highest, bytes, limit,
+                         whole, tenth);
+}

@@ -1,0 +1,94 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "compiler/compile_script.h"
+#include "compiler/output_target.h"
+#include "script/console.h"
+#include "script/source_file.h"
+#include "velkc/options.h"
+#include "velkc/outputs.h"
+#include "velkc/velkc.h"
+
+namespace {
+
+constexpr int kStatusDone = 0;
+constexpr int kStatusFailed = 1;
+
+// How a script is named in reports, and the file it is read from.
+struct ScriptName {
+    const char* shown;
+    const char* path;
+};
+
+ScriptName script_name(const char* argument) {
+    if (std::strcmp(argument, "-") == 0) return ScriptName{"<stdin>", "/dev/stdin"};
+    return ScriptName{argument, argument};
+}
+
+void report_unreadable(const VelkcOptions& options, const ScriptName& name, int reason) {
+    if (options.diagnostics == DiagnosticForm::CLASSIC) {
+        std::fprintf(console().err, "Can't open %s", name.shown); // as velkrc: no newline
+        return;
+    }
+    std::fprintf(console().err, "velkc: error: can't read %s: %s\n", name.shown,
+                 std::strerror(reason));
+}
+
+// Compiles one script; false when it failed in any way.
+bool compile_one(SourceFile& src, const VelkcOptions& options, VelkcOutputs& outputs,
+                 const ScriptName& name) {
+    src.name = name.path;
+    errno = 0;
+    open_source(src);
+    if (src.open_failed != 0) {
+        report_unreadable(options, name, errno != 0 ? errno : EISDIR);
+        return false;
+    }
+    begin_script_outputs(outputs, name.shown);
+    const ErrorCount errors = compile_script(src);
+    close_source(src);
+    const bool failed = errors > 0;
+    if (failed) {
+        drop_script_outputs(outputs);
+        return false;
+    }
+    return commit_script_outputs(outputs);
+}
+
+int finish(int status) {
+    output_target() = classic_output_target();
+    largest_mode = 0;
+    std::fflush(console().out);
+    std::fflush(console().err);
+    return status;
+}
+
+} // namespace
+
+int velkc_main(int argc, char** argv) {
+    VelkcOptions options;
+    if (const int status = parse_velkc_options(argc, argv, options); status != 0)
+        return finish(status);
+    if (options.help) {
+        print_velkc_help();
+        return finish(kStatusDone);
+    }
+    if (options.version) {
+        print_velkc_version();
+        return finish(kStatusDone);
+    }
+    largest_mode = options.highest ? 1 : 0;
+    static VelkcOutputs outputs;
+    outputs = VelkcOutputs{&options, "", {}, {}};
+    output_target() = velkc_output_target(outputs);
+    static SourceFile src{}; // holds a stream buffer: too large for the stack
+    int status = kStatusDone;
+    for (int i = options.first_script; i < argc; ++i) {
+        const bool compiled = compile_one(src, options, outputs, script_name(argv[i]));
+        // A listing still serves a broken script: its outputs are what it will write once mended.
+        if (!compiled && !(options.list_outputs && src.open_failed == 0)) status = kStatusFailed;
+    }
+    outputs = VelkcOutputs{};
+    return finish(status);
+}

@@ -1,0 +1,153 @@
+#include "velkc/options.h"
+
+#include <cstdio>
+#include <cstring>
+#include <getopt.h>
+
+#include "script/console.h"
+
+namespace {
+
+enum LongOnly : int {
+    kCheck = 256,
+    kListOutputs,
+    kStats,
+    kHighest,
+    kDiagnostics,
+    kColor,
+    kVersion,
+};
+
+constexpr option kLongOptions[] = {
+    {"output-dir", required_argument, nullptr, 'o'},
+    {"check", no_argument, nullptr, kCheck},
+    {"list-outputs", no_argument, nullptr, kListOutputs},
+    {"stats", no_argument, nullptr, kStats},
+    {"highest", no_argument, nullptr, kHighest},
+    {"warnings-as-errors", no_argument, nullptr, 'E'},
+    {"diagnostics", required_argument, nullptr, kDiagnostics},
+    {"color", required_argument, nullptr, kColor},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The leading ':' makes getopt_long report a missing argument as ':' and stay quiet.
+constexpr char kShortOptions[] = ":o:W:h";
+
+constexpr char kHelpText[] =
+    "Usage: velkc [OPTION]... SCRIPT...\n"
+    "Compile resource scripts into message, menu and color files.\n"
+    "Each script is compiled on its own, and its output files are replaced only\n"
+    "when the whole script compiled without an error. A SCRIPT of - is read\n"
+    "from standard input.\n"
+    "\n"
+    "  -o, --output-dir=DIR       create the output files inside DIR\n"
+    "      --check                compile, but write no file\n"
+    "      --list-outputs         print the path of every output file; write nothing\n"
+    "      --stats                after each output file, print how full it is\n"
+    "      --highest              print the highest message and menu numbers\n"
+    "                             instead of writing those files\n"
+    "  -W error, --warnings-as-errors\n"
+    "                             treat warnings as errors\n"
+    "      --diagnostics=FORM     gnu (SCRIPT:LINE:COLUMN, the default) or classic\n"
+    "                             (exactly what velkrc prints)\n"
+    "      --color=WHEN           colour diagnostics: auto (the default), always, never\n"
+    "  -h, --help                 print this help and exit\n"
+    "      --version              print the version and exit\n"
+    "\n"
+    "Exit status: 0 when every script compiled without an error, 1 when a script\n"
+    "had an error, could not be read, or an output could not be written, and 2\n"
+    "for a wrong command line.\n";
+
+int wrong(const char* format, const char* what) {
+    std::FILE* err = console().err;
+    std::fputs("velkc: error: ", err);
+    std::fprintf(err, format, what);
+    std::fputs("\nTry 'velkc --help' for more information.\n", err);
+    return kStatusWrongCommandLine;
+}
+
+// The option as the user wrote it, for reports: "-o" or "--output-dir".
+const char* written_option(char** argv, int index) {
+    return argv[index] != nullptr ? argv[index] : "?";
+}
+
+int take_diagnostics(const char* value, VelkcOptions& options) {
+    if (std::strcmp(value, "gnu") == 0) {
+        options.diagnostics = DiagnosticForm::GNU;
+    } else if (std::strcmp(value, "classic") == 0) {
+        options.diagnostics = DiagnosticForm::CLASSIC;
+    } else {
+        return wrong("unknown diagnostic form '%s' (gnu or classic)", value);
+    }
+    return 0;
+}
+
+int take_color(const char* value, VelkcOptions& options) {
+    if (std::strcmp(value, "auto") == 0) {
+        options.color = ColorChoice::AUTO;
+    } else if (std::strcmp(value, "always") == 0) {
+        options.color = ColorChoice::ALWAYS;
+    } else if (std::strcmp(value, "never") == 0) {
+        options.color = ColorChoice::NEVER;
+    } else {
+        return wrong("unknown colour choice '%s' (auto, always or never)", value);
+    }
+    return 0;
+}
+
+int take_option(int ch, char** argv, VelkcOptions& options) {
+    switch (ch) {
+    case 'o':
+        if (optarg[0] == '\0') return wrong("%s", "the output folder's name is empty");
+        options.output_dir = optarg;
+        return 0;
+    case 'W':
+        if (std::strcmp(optarg, "error") != 0) return wrong("unknown warning option '-W %s'", optarg);
+        options.warnings_as_errors = true;
+        return 0;
+    case 'E': options.warnings_as_errors = true; return 0;
+    case 'h': options.help = true; return 0;
+    case kCheck: options.check = true; return 0;
+    case kListOutputs: options.list_outputs = true; return 0;
+    case kStats: options.stats = true; return 0;
+    case kHighest: options.highest = true; return 0;
+    case kDiagnostics: return take_diagnostics(optarg, options);
+    case kColor: return take_color(optarg, options);
+    case kVersion: options.version = true; return 0;
+    case ':': return wrong("option '%s' needs an argument", written_option(argv, optind - 1));
+    default:
+        if (optopt != 0 && optopt < 256) {
+            const char letter[3] = {'-', static_cast<char>(optopt), '\0'};
+            return wrong("unknown option '%s'", letter);
+        }
+        return wrong("unknown option '%s'", written_option(argv, optind - 1));
+    }
+}
+
+} // namespace
+
+int parse_velkc_options(int argc, char** argv, VelkcOptions& options) {
+    options = VelkcOptions{nullptr, false, false, false, false, false, false, false,
+                           DiagnosticForm::GNU, ColorChoice::AUTO, argc};
+    optind = 0; // 0 starts the scan afresh, also for a second run in one process
+    opterr = 0;
+    for (;;) {
+        const int ch = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
+        if (ch == -1) break;
+        if (const int status = take_option(ch, argv, options); status != 0) return status;
+    }
+    options.first_script = optind;
+    if (options.help || options.version) return 0;
+    if (optind >= argc) return wrong("%s", "no script given");
+    return 0;
+}
+
+void print_velkc_help() {
+    std::fputs(kHelpText, console().out);
+}
+
+void print_velkc_version() {
+    std::fprintf(console().out, "velkc %s\n", VELKC_VERSION);
+}
