@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "compiler/color_file.h"
+#include "format/header.h"
 
 namespace {
 
@@ -10,12 +10,10 @@ const char* plural(int32_t count, const char* one, const char* more) {
     return count == 1 ? one : more;
 }
 
+using velkrc::format::FileKind;
+
 const char* kind_name(int16_t kind) {
-    switch (kind) {
-    case 1: return "message";
-    case 2: return "menu";
-    default: return "color";
-    }
+    return kind == static_cast<int16_t>(FileKind::message) ? "message" : "menu";
 }
 
 } // namespace
@@ -34,13 +32,12 @@ int format_output_stats(char* out, size_t size, const char* path, const OutputSt
     const unsigned tenth = permille % 10u;
     const auto bytes = static_cast<unsigned long>(stats.data_bytes);
     const auto limit = static_cast<unsigned long>(kAddressableDataBytes);
-    if (stats.kind == kColorFileKind)
-        return std::snprintf(out, size,
-                             "%s: color file, %d %s, %d %s, data area %lu of %lu bytes (%u.%u%%)\n",
-                             path, stats.colors, plural(stats.colors, "color record", "color records"),
-                             stats.velkcols,
-                             plural(stats.velkcols, "velkcol record", "velkcol records"), bytes,
-                             limit, whole, tenth);
+    if (stats.kind == static_cast<int16_t>(FileKind::color))
+        return std::snprintf(
+            out, size, "%s: color file, %d %s, %d %s, data area %lu of %lu bytes (%u.%u%%)\n", path,
+            stats.colors, plural(stats.colors, "color record", "color records"), stats.velkcols,
+            plural(stats.velkcols, "velkcol record", "velkcol records"), bytes, limit, whole,
+            tenth);
     return std::snprintf(out, size,
                          "%s: %s file, %ld %s, highest number %d, data area %lu of %lu bytes "
                          "(%u.%u%%)\n",

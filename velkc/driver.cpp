@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "compiler/compile_script.h"
 #include "compiler/output_target.h"
@@ -15,15 +16,28 @@ namespace {
 constexpr int kStatusDone = 0;
 constexpr int kStatusFailed = 1;
 
-// How a script is named in reports, and the file it is read from.
+// How a script is named in reports, and the file it is read from; `path`
+// is nullptr for standard input.
 struct ScriptName {
     const char* shown;
     const char* path;
 };
 
 ScriptName script_name(const char* argument) {
-    if (std::strcmp(argument, "-") == 0) return ScriptName{"<stdin>", "/dev/stdin"};
+    if (std::strcmp(argument, "-") == 0) return ScriptName{"<stdin>", nullptr};
     return ScriptName{argument, argument};
+}
+
+void open_script(SourceFile& src, const ScriptName& name) {
+    errno = 0;
+    if (name.path != nullptr) {
+        src.name = name.path;
+        open_source(src);
+        return;
+    }
+    src.name = name.shown;
+    // A copy of the descriptor, so that closing the script leaves standard input open.
+    open_source_fd(src, dup(0));
 }
 
 void report_unreadable(const VelkcOptions& options, const ScriptName& name, int reason) {
@@ -38,9 +52,7 @@ void report_unreadable(const VelkcOptions& options, const ScriptName& name, int 
 // Compiles one script; false when it failed in any way.
 bool compile_one(SourceFile& src, const VelkcOptions& options, VelkcOutputs& outputs,
                  const ScriptName& name) {
-    src.name = name.path;
-    errno = 0;
-    open_source(src);
+    open_script(src, name);
     if (src.open_failed != 0) {
         report_unreadable(options, name, errno != 0 ? errno : EISDIR);
         return false;

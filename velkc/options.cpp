@@ -104,7 +104,8 @@ int take_option(int ch, char** argv, VelkcOptions& options) {
         options.output_dir = optarg;
         return 0;
     case 'W':
-        if (std::strcmp(optarg, "error") != 0) return wrong("unknown warning option '-W %s'", optarg);
+        if (std::strcmp(optarg, "error") != 0)
+            return wrong("unknown warning option '-W %s'", optarg);
         options.warnings_as_errors = true;
         return 0;
     case 'E': options.warnings_as_errors = true; return 0;
@@ -129,8 +130,9 @@ int take_option(int ch, char** argv, VelkcOptions& options) {
 } // namespace
 
 int parse_velkc_options(int argc, char** argv, VelkcOptions& options) {
-    options = VelkcOptions{nullptr, false, false, false, false, false, false, false,
-                           DiagnosticForm::GNU, ColorChoice::AUTO, argc};
+    options = VelkcOptions{
+        nullptr,           false, false, false, false, false, false, false, DiagnosticForm::GNU,
+        ColorChoice::AUTO, argc};
     optind = 0; // 0 starts the scan afresh, also for a second run in one process
     opterr = 0;
     for (;;) {

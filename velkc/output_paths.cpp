@@ -6,7 +6,8 @@
 namespace {
 
 // Calls `part(begin, length)` for each part of `path` between slashes, empty ones skipped.
-template <typename Part> void for_each_part(const char* path, Part part) {
+template <typename Part>
+void for_each_part(const char* path, Part part) {
     const char* p = path;
     while (*p != '\0') {
         while (*p == '/')

@@ -107,7 +107,7 @@ int open_staged_file(const char* target, PendingOutput& pending) {
 
 // Where the output really goes: a link is followed, as writing in place would.
 std::string resolve_target(const char* path) {
-    struct stat st{};
+    struct stat st {};
     if (lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     char resolved[PATH_MAX];
     if (realpath(path, resolved) == nullptr) return path;
@@ -147,7 +147,7 @@ bool writes_nothing(const VelkcOptions& options) {
 // compiler's descriptor, or -1 with errno set.
 int open_kept_output(const std::string& path, PendingOutput& pending) {
     pending.target = resolve_target(path.c_str());
-    struct stat st{};
+    struct stat st {};
     const bool exists = stat(pending.target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
@@ -248,7 +248,8 @@ int link_and_rename(const PendingOutput& pending) {
         std::snprintf(temp, sizeof temp, "%s/.velkc-%ld-%d", folder, static_cast<long>(getpid()),
                       attempt);
         int linked = linkat(AT_FDCWD, proc, AT_FDCWD, temp, AT_SYMLINK_FOLLOW);
-        if (linked != 0 && errno == ENOENT) linked = linkat(pending.fd, "", AT_FDCWD, temp, AT_EMPTY_PATH);
+        if (linked != 0 && errno == ENOENT)
+            linked = linkat(pending.fd, "", AT_FDCWD, temp, AT_EMPTY_PATH);
         if (linked != 0 && errno == EEXIST) continue;
         if (linked != 0) return errno;
         if (rename(temp, pending.target.c_str()) == 0) return 0;
@@ -318,10 +319,10 @@ void drop_script_outputs(VelkcOutputs& outputs) {
 
 void install_cleanup_handlers() {
     for (const int sig : kCleanupSignals) {
-        struct sigaction before{};
+        struct sigaction before {};
         sigaction(sig, nullptr, &before);
         if (before.sa_handler == SIG_IGN) continue; // left ignored, as the caller wanted
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_handler = remove_named_temps;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND;

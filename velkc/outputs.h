@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "compiler/output_target.h"
-#include "velkc/output_paths.h"
 #include "velkc/options.h"
+#include "velkc/output_paths.h"
 
 // velkc's output files. In a normal run each output is written to an
 // anonymous file in its target's folder and linked over the target only when

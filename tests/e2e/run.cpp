@@ -106,8 +106,7 @@ void remove_folder(const fs::path& folder) {
                              const std::vector<std::string>& args, int in_fd, int out_fd,
                              int err_fd) {
     if (in_fd < 0) in_fd = open("/dev/null", O_RDONLY);
-    if (in_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0)
-        _exit(126);
+    if (in_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0) _exit(126);
     if (chdir(folder.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -147,10 +146,10 @@ bool collect_output(int& in_fd, const std::string& in_text, int out_fd, int err_
         }
         if (fds[2].fd >= 0 && fds[2].revents != 0) {
             // A child that stops reading closes the pipe: the rest is not wanted.
-            const ssize_t put = (fds[2].revents & POLLOUT) != 0
-                                    ? write(fds[2].fd, in_text.data() + written,
-                                            in_text.size() - written)
-                                    : -1;
+            const ssize_t put =
+                (fds[2].revents & POLLOUT) != 0
+                    ? write(fds[2].fd, in_text.data() + written, in_text.size() - written)
+                    : -1;
             if (put > 0) written += static_cast<std::size_t>(put);
             if ((put < 0 && errno != EINTR && errno != EAGAIN) || written == in_text.size())
                 close_input();
