@@ -17,8 +17,9 @@ enum class MenuStep : int16_t { DISPATCH, HEAD_CHECK, ITEMS, PATCH, DONE };
 // What the writing pass holds. One symbol and one error count serve the whole
 // section, so an error in one entry still counts when a later entry is read.
 // An error that the pass mends in place (a text cut to its first 254
-// characters, items past the 255th, a number without a slot) goes to
-// `mended` instead: it counts in the section's total, but stops nothing.
+// characters, items past the 255th, a number without a slot, a full data
+// area) goes to `mended` instead: it counts in the section's total, but
+// stops nothing.
 struct MenuPass {
     SourceFile* src;
     IndexedFile* file;
@@ -26,6 +27,7 @@ struct MenuPass {
     ErrorCount errors;
     ErrorCount mended;
     bool keep;             // the entry at hand has a slot, so its bytes are kept
+    bool full;             // the data area is full and both files are closed: read on only
     uint32_t record_start; // where the entry's record begins in the data file
     uint32_t count_at;     // the main menu's item-count byte in the data file
     int16_t number;        // the main menu's number, for reports
@@ -37,8 +39,8 @@ void add_result(MenuPass& pass, ErrorCount result) {
     pass.errors = add_errors(pass.errors, result);
 }
 
-void add_mended(MenuPass& pass) {
-    pass.mended = add_errors(pass.mended, 1);
+void add_mended(MenuPass& pass, ErrorCount count = 1) {
+    pass.mended = add_errors(pass.mended, count);
 }
 
 // Reads any symbol and adds the read; returns the read's own result.
@@ -75,21 +77,22 @@ void take_text(MenuPass& pass, CountedText& out) {
     add_mended(pass);
 }
 
-// False once a record would begin past the data area's reach: reported, files closed.
-bool record_may_start(MenuPass& pass) {
-    const ErrorCount full = check_record_start(*pass.file, *pass.src);
-    add_result(pass, full);
-    return full == 0;
-}
-
+// A record that would begin past the data area's reach is reported once and
+// closes both files; from then on the section is only read, up to its end.
 void start_record(MenuPass& pass) {
-    pass.keep = true;
+    if (!pass.full) {
+        const ErrorCount full = check_record_start(*pass.file, *pass.src);
+        add_mended(pass, full);
+        pass.full = full != 0;
+    }
+    pass.keep = !pass.full;
     pass.record_start = pass.file->data_size;
 }
 
 // Claims the number at hand for a record at `offset`. False when the section
 // must return; a number without a slot costs one error and keeps no record.
 bool claim_entry(MenuPass& pass, uint16_t offset) {
+    if (pass.full) return true;
     switch (claim_slot(*pass.file, pass.sym.value, offset, kMsgMenuDuplicated, *pass.src)) {
     case SlotClaim::CLAIMED: return true;
     case SlotClaim::DUPLICATE:
@@ -106,17 +109,18 @@ bool claim_entry(MenuPass& pass, uint16_t offset) {
 
 // Title, zero item count, number, `begin` and the symbol behind it.
 MenuStep main_menu_head(MenuPass& pass) {
-    if (!record_may_start(pass)) return MenuStep::DONE;
     start_record(pass);
     const uint16_t offset = pass.file->next_offset;
     read_expected(pass, SymbolType::STRING);
-    MainMenuRecord head{};
-    take_text(pass, head.title);
-    head.item_count = 0; // patched once the menu's `end` and the symbol behind it are read
-    unsigned char bytes[velkrc::format::kCountedTextMaxSize + 1];
-    const size_t size = encode_main_menu_head(head, bytes);
-    pass.count_at = pass.record_start + static_cast<uint32_t>(size) - 1u;
-    write_data(*pass.file, bytes, size);
+    if (pass.keep) {
+        MainMenuRecord head{};
+        take_text(pass, head.title);
+        head.item_count = 0; // patched once the menu's `end` and the symbol behind it are read
+        unsigned char bytes[velkrc::format::kCountedTextMaxSize + 1];
+        const size_t size = encode_main_menu_head(head, bytes);
+        pass.count_at = pass.record_start + static_cast<uint32_t>(size) - 1u;
+        write_data(*pass.file, bytes, size);
+    }
     read_expected(pass, SymbolType::NUM);
     pass.number = pass.sym.value;
     // The main menu claims after its first bytes, with the offset noted before them.
@@ -180,7 +184,6 @@ MenuStep patch_item_count(MenuPass& pass) {
 // A line input is written whatever its mismatches: each field takes what the
 // symbol read holds, and the section goes on.
 MenuStep line_in(MenuPass& pass) {
-    if (!record_may_start(pass)) return MenuStep::DONE;
     start_record(pass);
     read_expected(pass, SymbolType::NUM);
     if (!claim_entry(pass, pass.file->next_offset)) return MenuStep::DONE;
@@ -208,7 +211,8 @@ MenuStep line_in(MenuPass& pass) {
 
 MenuStep finish_section(MenuPass& pass) {
     read_expected(pass, SymbolType::MENU);
-    add_result(pass, finish_indexed_file(*pass.file));
+    // A full data area has closed the file already, with its header and index.
+    if (!pass.full) add_result(pass, finish_indexed_file(*pass.file));
     return MenuStep::DONE;
 }
 

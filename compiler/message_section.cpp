@@ -21,19 +21,32 @@ void write_message_record(IndexedFile& file, const char* text) {
     write_data(file, bytes, count);
 }
 
-// The rest of an entry whose number is in `sym`; false once the files are closed.
-bool write_message_entry(IndexedFile& file, SourceFile& src, Symbol& sym, ErrorCount& errors) {
+// Where the writing pass stands: `full` once the data area has no room for
+// another record; both files are closed then and the section is only read.
+struct MessagePass {
+    IndexedFile* file;
+    ErrorCount errors;
+    bool full;
+};
+
+// The rest of an entry whose number is in `sym`; false once a duplicate has
+// closed the files.
+bool write_message_entry(MessagePass& pass, SourceFile& src, Symbol& sym) {
+    IndexedFile& file = *pass.file;
     const int16_t number = sym.value;
     // A wrong symbol is reported but not counted: its text becomes the message.
     expect_symbol(src, sym, SymbolType::STRING);
-    const ErrorCount full = check_record_start(file, src);
-    if (full != 0) {
-        errors = add_errors(errors, full);
-        return false;
+    if (pass.full) return true;
+    if (const ErrorCount full = check_record_start(file, src); full != 0) {
+        pass.errors = add_errors(pass.errors, full);
+        pass.full = true;
+        return true;
     }
     switch (claim_slot(file, number, file.next_offset, kMsgMessageDuplicated, src)) {
-    case SlotClaim::DUPLICATE: errors = add_errors(errors, 1 + file.write_errors); return false;
-    case SlotClaim::OUT_OF_RANGE: errors = add_errors(errors, 1); return true;
+    case SlotClaim::DUPLICATE:
+        pass.errors = add_errors(pass.errors, 1 + file.write_errors);
+        return false;
+    case SlotClaim::OUT_OF_RANGE: pass.errors = add_errors(pass.errors, 1); return true;
     case SlotClaim::CLAIMED: break;
     }
     write_message_record(file, sym.text);
@@ -43,17 +56,19 @@ bool write_message_entry(IndexedFile& file, SourceFile& src, Symbol& sym, ErrorC
 // The writing pass, from the first entry to the closing `end` `message`.
 ErrorCount write_messages(IndexedFile& file, SourceFile& src) {
     Symbol sym;
-    ErrorCount errors = 0;
+    MessagePass pass{&file, 0, false};
     for (;;) {
         if (get_symbol(src, sym) != 0) {
-            errors = add_errors(errors, close_indexed_file(file));
-            return add_errors(errors, 1);
+            if (!pass.full) pass.errors = add_errors(pass.errors, close_indexed_file(file));
+            return add_errors(pass.errors, 1);
         }
         if (sym.type == SymbolType::NUM) {
-            if (!write_message_entry(file, src, sym, errors)) return errors;
+            if (!write_message_entry(pass, src, sym)) return pass.errors;
         } else if (sym.type == SymbolType::END) {
-            errors = add_errors(errors, expect_symbol(src, sym, SymbolType::MESSAGE));
-            return add_errors(errors, finish_indexed_file(file));
+            pass.errors = add_errors(pass.errors, expect_symbol(src, sym, SymbolType::MESSAGE));
+            // A full data area has closed the file already, with its header and index.
+            if (pass.full) return pass.errors;
+            return add_errors(pass.errors, finish_indexed_file(file));
         }
         // Any other symbol is skipped without a word.
     }

@@ -110,17 +110,21 @@ TEST(MessageSizes, LastRecordBeginsBelowTheLimit) {
     expect_file(outcome, "m.msg", message_file(128, entries));
 }
 
-// The 129th record would begin at 65,792: reported with the line of its text
-// (line 4 + 128), the file keeps header and index. The frame then reads the
-// `end` of the closing pair as the script's end.
-TEST(MessageSizes, RecordBeyondTheLimitIsRefused) {
-    const std::vector<Entry> entries = longest_texts(129);
-    const e2e::Outcome outcome = compile(message_script("m.msg", entries));
+// The 129th record would begin at 65,792: reported once, with the line of its
+// text (line 4 + 128), and the file keeps header and index. The section is
+// read on to its `end message` without writing more (entry 130 is neither
+// stored nor checked), and the next section is compiled.
+TEST(MessageSizes, RecordBeyondTheLimitIsRefusedAndTheSectionReadOn) {
+    std::vector<Entry> entries = longest_texts(129);
+    entries.push_back({130, "after"});
+    const std::string next = "begin message\noutput next.msg\n1 \"n\"\nend message\n";
+    const e2e::Outcome outcome = compile(message_script("m.msg", entries, next));
     EXPECT_EQ(outcome.err, "Data area of m.msg full on line 132\n");
     const std::vector<Entry> kept(entries.begin(), entries.begin() + 128);
-    std::string expected = message_file(129, kept);
-    expected.resize(6 + 2 * 130);
+    std::string expected = message_file(130, kept);
+    expected.resize(6 + 2 * 131);
     expect_file(outcome, "m.msg", expected);
+    expect_file(outcome, "next.msg", message_file(1, {{1, "n"}}));
 }
 
 TEST(MessageSizes, HighestNumberFillsTheIndex) {

@@ -20,8 +20,9 @@ struct Generated {
 };
 
 // Main menu 1 with an empty title and 255 items whose record is exactly
-// `size` bytes, then main menu 2 starting right behind it.
-Generated section_with_first_record(int size) {
+// `size` bytes, then `tail`: by default main menu 2 starting right behind it.
+Generated section_with_first_record(int size, const std::string& tail = "mainmenu \"B\" 2 begin "
+                                                                        "end\nend menu\nend\n") {
     Generated g;
     g.script = "begin\nbegin menu\noutput big.mnu\nmainmenu \"\" 1 begin\n";
     append_counted_text(g.first_record, "");
@@ -37,7 +38,7 @@ Generated section_with_first_record(int size) {
         append_counted_text(g.first_record, text);
         g.first_record.push_back(static_cast<char>(item));
     }
-    g.script += "end\nmainmenu \"B\" 2 begin end\nend menu\nend\n";
+    g.script += "end\n" + tail;
     return g;
 }
 
@@ -72,21 +73,31 @@ TEST(LargeMenuSection, RecordBeginsAtTheLastOffset) {
     EXPECT_TRUE(file == header_and_index(65535) + g.first_record + second) << "menu file differs";
 }
 
-// A record at offset 65536 has no 16-bit offset: the section stops there with
-// the slots claimed so far, and the frame reads on behind `mainmenu`.
-TEST(LargeMenuSection, RecordAt65536IsRefused) {
-    const Generated g = section_with_first_record(65536);
+// A record at offset 65536 has no 16-bit offset: it is reported once, and the
+// file keeps its header and the index with the slots claimed so far. The
+// section is read on to its `end menu` without writing more, and the next
+// section is compiled.
+TEST(LargeMenuSection, RecordAt65536IsRefusedAndTheSectionReadOn) {
+    // Lines 5 to 259 hold the items, 260 the menu's `end`, 261 the second menu.
+    const Generated g =
+        section_with_first_record(65536, "mainmenu \"B\" 2 begin menuitem \"b\" 1 end\n"
+                                         "linein 3 prompt \"P\" 1 2 default \"\" format \"\"\n"
+                                         "end menu\n"
+                                         "begin menu\noutput next.mnu\n"
+                                         "mainmenu \"N\" 1 begin end\nend menu\nend\n");
     ASSERT_EQ(g.first_record.size(), 65536u);
     const e2e::Outcome outcome = compile(g.script);
     ASSERT_EQ(outcome.problem, "");
     EXPECT_EQ(outcome.status, 0);
-    // Lines 5 to 259 hold the items, 260 the menu's `end`, 261 the second menu.
-    EXPECT_EQ(outcome.err, "Data area of big.mnu full on line 261\n"
-                           "Expected symbol is BEGIN on line 261\n"
-                           "Unknown string on line 261\n"
-                           "Unknown string on line 262\n");
-    EXPECT_EQ(outcome.out, "Symbol is NUM 2\nSymbol is END \n");
-    EXPECT_TRUE(output_file(outcome) == header_and_index(0)) << "menu file differs";
+    EXPECT_EQ(outcome.err, "Data area of big.mnu full on line 261\n");
+    EXPECT_EQ(outcome.out, "");
+    // Four slots; only slot 1 was claimed, and its record comes first.
+    const std::string refused = {100, 0, 2, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(output_file(outcome) == refused) << "menu file differs";
+    const e2e::Entry* next = e2e::find_entry(outcome, "next.mnu");
+    ASSERT_NE(next, nullptr);
+    const std::string next_file = {100, 0, 2, 0, 2, 0, 0, 0, 0, 0, 2, 'N', 0, 0};
+    EXPECT_TRUE(next->content == next_file) << "next menu file differs";
 }
 
 // 256 items: the 256th is reported with the line of its `menuitem` (items
