@@ -11,6 +11,8 @@ endif()
 if(TARGET velkc)
   install(TARGETS velkc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# Editor files: Vim and Neovim runtime files, the VS Code extension.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velkrc/editors)
 install(FILES ${PROJECT_SOURCE_DIR}/man/velkrc.1 ${PROJECT_SOURCE_DIR}/man/velkdump.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 

@@ -1,0 +1,34 @@
+" Vim compiler file for velkc, the velkrc compiler for builds and editors.
+" :make compiles the current script (arguments go before it: :make --check)
+" and fills the quickfix list from velkc's diagnostics:
+"   app.rc:12:5: error: TEXT
+"   app.rc:14:1: warning: TEXT
+" each followed by the source line and a caret line, which are skipped.
+
+if exists('current_compiler')
+  finish
+endif
+let current_compiler = 'velkc'
+
+if exists(':CompilerSet') != 2
+  command -nargs=* CompilerSet setlocal <args>
+endif
+
+let s:cpo_save = &cpo
+set cpo&vim
+
+CompilerSet makeprg=velkc\ $*\ %:S
+" A report with no place (an output that cannot be written) names the
+" program instead of a file; every other line is the source and caret
+" lines that follow a report, or a figure that --stats prints.
+CompilerSet errorformat=
+      \%f:%l:%c:\ %trror:\ %m,
+      \%f:%l:%c:\ %tarning:\ %m,
+      \%f:%l:%c:\ %tote:\ %m,
+      \%f:%l:\ %trror:\ %m,
+      \%f:%l:\ %tarning:\ %m,
+      \velkc:\ %trror:\ %m,
+      \%-G%.%#
+
+let &cpo = s:cpo_save
+unlet s:cpo_save
