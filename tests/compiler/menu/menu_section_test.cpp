@@ -102,6 +102,12 @@ TEST_F(MenuSectionTest, EachFailureAddsItsWeightToTheCount) {
          1, "Index number -1 out of range on line 1\n"},
         {"text too long", "output a.mnu\n" + line_in(1, 255) + "end menu", 1,
          "menu text too long on line 2\n"},
+        // The word fills the symbol's text, which the section's count follows
+        // in its record: a text one byte short would zero the count's low byte.
+        {"a 512-character word as a prompt, behind an error",
+         "output a.mnu linein 1 prompt \"P\" 1 x default \"\" format \"\"\nlinein 2 prompt " +
+             std::string(512, 'w') + " 1 2 default \"\" format \"\"\nend menu",
+         3, "Expected symbol is STRING on line 2\nmenu text too long on line 2\n"},
         {"too many items", "output a.mnu mainmenu \"M\" 1 begin\n" + items(256) + "end\nend menu",
          1, "menu 1 has too many items on line 257\n"},
         {"data area full", "output a.mnu\n" + many_line_ins(252) + "end menu", 1,
