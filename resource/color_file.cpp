@@ -4,8 +4,7 @@
 #include "resource/load_errors.h"
 #include "resource/validate.h"
 
-namespace format = velkrc::format;
-
+namespace velkrc {
 namespace {
 
 const uint8_t* color_at(const ResourceFile& file, size_t index) {
@@ -52,21 +51,21 @@ bool validate_color_file(ResourceFile& file, std::string& error) {
 }
 
 size_t color_count(const ResourceFile& file) {
-    return file.kind == ResourceKind::color ? size_t(file.color_count) : 0;
+    return file.kind == FileKind::color ? size_t(file.color_count) : 0;
 }
 
 size_t velkcol_count(const ResourceFile& file) {
-    return file.kind == ResourceKind::color ? size_t(file.velkcol_count) : 0;
+    return file.kind == FileKind::color ? size_t(file.velkcol_count) : 0;
 }
 
-bool color_record(const ResourceFile& file, size_t index, ColorView& color) {
-    if (index >= color_count(file)) return false;
-    color = format::decode_color_record(color_at(file, index));
-    return true;
+std::optional<ColorView> color_record(const ResourceFile& file, size_t index) {
+    if (index >= color_count(file)) return std::nullopt;
+    return format::decode_color_record(color_at(file, index));
 }
 
-bool velkcol_record(const ResourceFile& file, size_t index, VelkColorView& velkcol) {
-    if (index >= velkcol_count(file)) return false;
-    velkcol = format::decode_velkcol_record(velkcol_at(file, index));
-    return true;
+std::optional<VelkColorView> velkcol_record(const ResourceFile& file, size_t index) {
+    if (index >= velkcol_count(file)) return std::nullopt;
+    return format::decode_velkcol_record(velkcol_at(file, index));
 }
+
+} // namespace velkrc

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <string>
 
+namespace velkrc {
+
 // Formats one of the texts of load_errors.h into `error` and returns false,
 // so that a check can end with `return fail(error, ...)`.
 template <typename... Args>
@@ -16,3 +18,5 @@ bool fail(std::string& error, const char* format, Args... args) {
     error.pop_back();
     return false;
 }
+
+} // namespace velkrc

@@ -4,21 +4,38 @@
 
 #include "resource/error_text.h"
 #include "resource/load_errors.h"
+#include "resource/slots.h"
 #include "resource/validate.h"
 
-namespace format = velkrc::format;
-
+namespace velkrc {
 namespace {
-
-bool is_indexed(const ResourceFile& file) {
-    return file.kind == ResourceKind::message || file.kind == ResourceKind::menu;
-}
 
 size_t data_size(const ResourceFile& file) {
     return file.bytes.size() - file.data_start;
 }
 
 } // namespace
+
+bool is_indexed(const ResourceFile& file) {
+    return file.kind == FileKind::message || file.kind == FileKind::menu;
+}
+
+uint16_t read_slot(const ResourceFile& file, uint16_t number) {
+    return format::get_u16le(file.bytes.data() + format::slot_offset(number));
+}
+
+std::optional<uint32_t> record_at(const ResourceFile& file, uint32_t offset) {
+    const auto found =
+        std::lower_bound(file.records.begin(), file.records.end(), offset,
+                         [](const DataRecord& record, uint32_t at) { return record.offset < at; });
+    if (found == file.records.end() || found->offset != offset) return std::nullopt;
+    return static_cast<uint32_t>(found - file.records.begin());
+}
+
+std::optional<uint32_t> slot_record(const ResourceFile& file, uint16_t number) {
+    if (number >= slot_count(file) || file.records.empty()) return std::nullopt;
+    return record_at(file, read_slot(file, number));
+}
 
 bool validate_index(ResourceFile& file, std::string& error) {
     file.slot_count = format::get_u16le(file.bytes.data() + format::kSlotCountOffset);
@@ -35,7 +52,7 @@ bool validate_index(ResourceFile& file, std::string& error) {
 bool validate_slots_in_data(const ResourceFile& file, std::string& error) {
     const size_t size = data_size(file);
     for (uint16_t number = 0; number < file.slot_count; ++number) {
-        const uint16_t offset = slot_value(file, number);
+        const uint16_t offset = read_slot(file, number);
         if (offset != 0 && offset >= size) {
             return fail(error, kErrSlotOutside, file.name.c_str(), unsigned{number},
                         unsigned{offset}, size);
@@ -44,25 +61,53 @@ bool validate_slots_in_data(const ResourceFile& file, std::string& error) {
     return true;
 }
 
+void resolve_first_number(ResourceFile& file) {
+    file.first_number = -1;
+    file.first_ambiguous = false;
+    if (!is_indexed(file) || file.records.empty() || file.slot_count == 0) return;
+    const uint16_t last = static_cast<uint16_t>(file.slot_count - 1);
+    if (read_slot(file, last) == 0) {
+        file.first_number = last;
+        return;
+    }
+    int zeros = 0;
+    for (uint16_t number = 0; number < last; ++number) {
+        if (read_slot(file, number) != 0) continue;
+        ++zeros;
+        // Number 0 is taken only when no number from 1 up holds 0.
+        if (file.first_number <= 0) file.first_number = number;
+    }
+    file.first_ambiguous = zeros > 1;
+}
+
 uint16_t slot_count(const ResourceFile& file) {
     return is_indexed(file) ? file.slot_count : 0;
 }
 
-uint16_t slot_value(const ResourceFile& file, uint16_t number) {
-    if (!is_indexed(file) || number >= file.slot_count) return 0;
-    return format::get_u16le(file.bytes.data() + format::slot_offset(number));
+std::optional<uint16_t> slot_value(const ResourceFile& file, uint16_t number) {
+    if (number >= slot_count(file)) return std::nullopt;
+    return read_slot(file, number);
 }
 
-bool slot_holds_zero(const ResourceFile& file, uint16_t number) {
-    return number < slot_count(file) && slot_value(file, number) == 0;
+std::optional<Entry> find_entry(const ResourceFile& file, uint16_t number) {
+    if (number >= slot_count(file)) return std::nullopt;
+    const uint16_t offset = read_slot(file, number);
+    if (offset == 0) {
+        if (number != file.first_number) return std::nullopt;
+        return Entry{number, 0, file.first_ambiguous};
+    }
+    // Every slot above 0 points at a record: the loader refuses a file otherwise.
+    const std::optional<uint32_t> record = record_at(file, offset);
+    if (!record) return std::nullopt;
+    return Entry{number, *record, false};
 }
 
-int32_t slot_record(const ResourceFile& file, uint16_t number) {
-    if (number >= slot_count(file) || file.records.empty()) return -1;
-    const uint32_t offset = slot_value(file, number);
-    const auto found =
-        std::lower_bound(file.records.begin(), file.records.end(), offset,
-                         [](const DataRecord& record, uint32_t at) { return record.offset < at; });
-    if (found == file.records.end() || found->offset != offset) return -1;
-    return static_cast<int32_t>(found - file.records.begin());
+std::vector<Entry> entries(const ResourceFile& file) {
+    std::vector<Entry> list;
+    for (uint16_t number = 0; number < slot_count(file); ++number) {
+        if (const std::optional<Entry> entry = find_entry(file, number)) list.push_back(*entry);
+    }
+    return list;
 }
+
+} // namespace velkrc

@@ -3,9 +3,11 @@
 // Every text the loader reports. Each begins with the file's name, so one line
 // tells the user which file is wrong and what is wrong with it.
 
-// Reading the file.
-inline constexpr char kErrCannotOpen[] = "%s: cannot open the file";
-inline constexpr char kErrCannotRead[] = "%s: cannot read the file";
+namespace velkrc {
+
+// Reading the file; the last %s is the system's reason.
+inline constexpr char kErrCannotOpen[] = "%s: cannot open the file: %s";
+inline constexpr char kErrCannotRead[] = "%s: cannot read the file: %s";
 inline constexpr char kErrTooLarge[] = "%s: larger than any resource file can be (over %zu bytes)";
 
 // Header.
@@ -47,3 +49,5 @@ inline constexpr char kErrColorType[] =
     "%s: color record %zu has RGB type %u, not 1 (palettergb), 2 (rgb) or 4 (wincol)";
 inline constexpr char kErrColorWincol[] =
     "%s: color record %zu is wincol but its second or third value is not 0";
+
+} // namespace velkrc

@@ -1,22 +1,17 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "resource/error_text.h"
 #include "resource/load_errors.h"
 #include "resource/resource_file.h"
 #include "resource/validate.h"
 
-namespace format = velkrc::format;
-
+namespace velkrc {
 namespace {
 
-void clear_file(ResourceFile& file) {
-    file.bytes.clear();
-    file.records.clear();
-    file.kind = ResourceKind::message;
-    file.slot_count = 0;
-    file.data_start = 0;
-    file.color_count = 0;
-    file.velkcol_count = 0;
+LoadResult refused(std::string error) {
+    return {std::nullopt, std::move(error)};
 }
 
 bool validate_header(ResourceFile& file, std::string& error) {
@@ -28,60 +23,74 @@ bool validate_header(ResourceFile& file, std::string& error) {
     if (magic != format::RESOURCE_MAGIC) return fail(error, kErrBadMagic, file.name.c_str(), magic);
     const uint16_t kind = format::get_u16le(file.bytes.data() + format::kKindOffset);
     if (!format::is_file_kind(kind)) return fail(error, kErrBadKind, file.name.c_str(), kind);
-    file.kind = static_cast<ResourceKind>(kind);
+    file.kind = static_cast<FileKind>(kind);
     return true;
 }
 
 bool validate_body(ResourceFile& file, std::string& error) {
     switch (file.kind) {
-    case ResourceKind::message:
+    case FileKind::message:
         return validate_index(file, error) && validate_slots_in_data(file, error) &&
                validate_message_records(file, error);
-    case ResourceKind::menu:
+    case FileKind::menu:
         return validate_index(file, error) && validate_slots_in_data(file, error) &&
                validate_menu_records(file, error);
-    case ResourceKind::color: return validate_color_file(file, error);
+    case FileKind::color: return validate_color_file(file, error);
     }
     return false;
 }
 
 } // namespace
 
-bool load_resource(ResourceFile& file, const char* name, const uint8_t* data, size_t size,
-                   std::string& error) {
-    clear_file(file);
+LoadResult load_resource(std::string_view name, std::span<const uint8_t> bytes) {
+    ResourceFile file;
     file.name = name;
-    error.clear();
-    if (size > kMaxResourceFileSize) {
-        return fail(error, kErrTooLarge, file.name.c_str(), kMaxResourceFileSize);
+    std::string error;
+    if (bytes.size() > kMaxResourceFileSize) {
+        fail(error, kErrTooLarge, file.name.c_str(), kMaxResourceFileSize);
+        return refused(std::move(error));
     }
-    if (size > 0) file.bytes.assign(data, data + size);
-    if (validate_header(file, error) && validate_body(file, error)) return true;
-    clear_file(file);
-    return false;
+    file.bytes.assign(bytes.begin(), bytes.end());
+    if (!validate_header(file, error) || !validate_body(file, error)) {
+        return refused(std::move(error));
+    }
+    resolve_first_number(file);
+    return {std::move(file), ""};
 }
 
-bool load_resource_file(ResourceFile& file, const char* path, std::string& error) {
-    clear_file(file);
-    file.name = path;
-    std::FILE* stream = std::fopen(path, "rb");
-    if (stream == nullptr) return fail(error, kErrCannotOpen, path);
+LoadResult load_resource_stream(std::FILE* stream, std::string_view name) {
     // One byte past the limit tells a too-large file from one exactly at it,
     // and a bounded read cannot hang on an endless device.
     std::vector<uint8_t> image(kMaxResourceFileSize + 1);
     const size_t got = std::fread(image.data(), 1, image.size(), stream);
-    const bool broken = std::ferror(stream) != 0;
-    std::fclose(stream);
-    if (broken) return fail(error, kErrCannotRead, path);
-    if (got > kMaxResourceFileSize) return fail(error, kErrTooLarge, path, kMaxResourceFileSize);
-    return load_resource(file, path, image.data(), got, error);
+    std::string error;
+    if (std::ferror(stream) != 0) {
+        const std::string label(name);
+        fail(error, kErrCannotRead, label.c_str(), std::strerror(errno));
+        return refused(std::move(error));
+    }
+    return load_resource(name, std::span<const uint8_t>(image.data(), got));
 }
 
-const char* resource_kind_name(ResourceKind kind) {
+LoadResult load_resource_file(const std::string& path) {
+    std::string error;
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    if (stream == nullptr) {
+        fail(error, kErrCannotOpen, path.c_str(), std::strerror(errno));
+        return refused(std::move(error));
+    }
+    LoadResult result = load_resource_stream(stream, path);
+    std::fclose(stream);
+    return result;
+}
+
+const char* file_kind_name(FileKind kind) {
     switch (kind) {
-    case ResourceKind::message: return "message";
-    case ResourceKind::menu: return "menu";
-    case ResourceKind::color: return "color";
+    case FileKind::message: return "message";
+    case FileKind::menu: return "menu";
+    case FileKind::color: return "color";
     }
     return "unknown";
 }
+
+} // namespace velkrc

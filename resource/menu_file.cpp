@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "resource/error_text.h"
-#include "resource/indexed_file.h"
 #include "resource/load_errors.h"
 #include "resource/record_cursor.h"
+#include "resource/slots.h"
 #include "resource/validate.h"
 
+namespace velkrc {
 namespace {
 
 RecordCursor record_cursor(const ResourceFile& file, const DataRecord& record) {
@@ -49,7 +50,7 @@ std::vector<DataRecord> menu_extents(const ResourceFile& file) {
     std::vector<uint32_t> starts;
     if (data > 0) starts.push_back(0);
     for (uint16_t number = 0; number < file.slot_count; ++number) {
-        starts.push_back(slot_value(file, number));
+        starts.push_back(read_slot(file, number));
     }
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
@@ -72,6 +73,32 @@ bool classify_menu_record(const ResourceFile& file, DataRecord& record, std::str
     return true;
 }
 
+const DataRecord* menu_record(const ResourceFile& file, std::optional<uint32_t> record,
+                              MenuForm form) {
+    if (file.kind != FileKind::menu || !record || *record >= file.records.size()) return nullptr;
+    const DataRecord& found = file.records[*record];
+    return found.form == form ? &found : nullptr;
+}
+
+std::optional<MainMenuView> main_menu_of(const ResourceFile& file, std::optional<uint32_t> record) {
+    const DataRecord* found = menu_record(file, record, MenuForm::main_menu);
+    MainMenuView menu;
+    if (found == nullptr || !parse_main_menu(record_cursor(file, *found), &menu)) {
+        return std::nullopt;
+    }
+    return menu;
+}
+
+std::optional<LineInputView> line_input_of(const ResourceFile& file,
+                                           std::optional<uint32_t> record) {
+    const DataRecord* found = menu_record(file, record, MenuForm::line_input);
+    LineInputView input{};
+    if (found == nullptr || !parse_line_input(record_cursor(file, *found), &input)) {
+        return std::nullopt;
+    }
+    return input;
+}
+
 } // namespace
 
 bool validate_menu_records(ResourceFile& file, std::string& error) {
@@ -82,28 +109,20 @@ bool validate_menu_records(ResourceFile& file, std::string& error) {
     return true;
 }
 
-bool record_main_menu(const ResourceFile& file, size_t record, MainMenuView& menu) {
-    if (file.kind != ResourceKind::menu || record >= file.records.size()) return false;
-    const DataRecord& rec = file.records[record];
-    if (rec.form != MenuForm::main_menu) return false;
-    return parse_main_menu(record_cursor(file, rec), &menu);
+std::optional<MainMenuView> main_menu(const ResourceFile& file, const Entry& entry) {
+    return main_menu_of(file, entry.record);
 }
 
-bool record_line_input(const ResourceFile& file, size_t record, LineInputView& input) {
-    if (file.kind != ResourceKind::menu || record >= file.records.size()) return false;
-    const DataRecord& rec = file.records[record];
-    if (rec.form != MenuForm::line_input) return false;
-    return parse_line_input(record_cursor(file, rec), &input);
+std::optional<LineInputView> line_input(const ResourceFile& file, const Entry& entry) {
+    return line_input_of(file, entry.record);
 }
 
-bool menu_main_menu(const ResourceFile& file, uint16_t number, MainMenuView& menu) {
-    if (file.kind != ResourceKind::menu) return false;
-    const int32_t record = slot_record(file, number);
-    return record >= 0 && record_main_menu(file, static_cast<size_t>(record), menu);
+std::optional<MainMenuView> main_menu_by_slot(const ResourceFile& file, uint16_t number) {
+    return main_menu_of(file, slot_record(file, number));
 }
 
-bool menu_line_input(const ResourceFile& file, uint16_t number, LineInputView& input) {
-    if (file.kind != ResourceKind::menu) return false;
-    const int32_t record = slot_record(file, number);
-    return record >= 0 && record_line_input(file, static_cast<size_t>(record), input);
+std::optional<LineInputView> line_input_by_slot(const ResourceFile& file, uint16_t number) {
+    return line_input_of(file, slot_record(file, number));
 }
+
+} // namespace velkrc

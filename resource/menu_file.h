@@ -1,13 +1,15 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "resource/indexed_file.h"
 #include "resource/resource_file.h"
 
 // Menu records, as main menus or line inputs. A record's sort is decided when
-// the file is loaded (see MenuForm).
+// the file is loaded (see MenuForm); texts exclude their closing zero byte.
+namespace velkrc {
 
 struct MenuItemView {
     std::string_view text;
@@ -27,11 +29,17 @@ struct LineInputView {
     std::string_view format;
 };
 
-// False when the file is no menu file, the number has no record, or its record
-// is of the other sort. See indexed_file.h for slots that hold 0.
-bool menu_main_menu(const ResourceFile& file, uint16_t number, MainMenuView& menu);
-bool menu_line_input(const ResourceFile& file, uint16_t number, LineInputView& input);
+// The record of an entry of find_entry() or entries(); nothing when the file
+// is no menu file, the entry's record is not in it, or the record is of the
+// other sort.
+std::optional<MainMenuView> main_menu(const ResourceFile& file, const Entry& entry);
+std::optional<LineInputView> line_input(const ResourceFile& file, const Entry& entry);
 
-// The same by record (data-area order); false when the record is of the other sort.
-bool record_main_menu(const ResourceFile& file, size_t record, MainMenuView& menu);
-bool record_line_input(const ResourceFile& file, size_t record, LineInputView& input);
+// As an application reads the file: the record the number's slot points at,
+// so an unused number below the slot count reads the first record. Nothing
+// when the file is no menu file, the number has no slot, the data area is
+// empty, or the record is of the other sort.
+std::optional<MainMenuView> main_menu_by_slot(const ResourceFile& file, uint16_t number);
+std::optional<LineInputView> line_input_by_slot(const ResourceFile& file, uint16_t number);
+
+} // namespace velkrc

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format/menu_layout.h"
+
+namespace velkrc {
+
 // Reads the fields of one record without ever passing `end`: a take_ call
 // that would leaves the cursor where it was and returns false.
 struct RecordCursor {
@@ -23,7 +27,7 @@ inline bool take_u8(RecordCursor& cur, uint8_t& value) {
 inline bool take_counted_text(RecordCursor& cur, std::string_view& text) {
     if (cur.at >= cur.end) return false;
     const size_t length = cur.bytes[cur.at];
-    const size_t first = cur.at + 1;
+    const size_t first = cur.at + format::kCountedLengthSize;
     if (length == 0 || length > cur.end - first) return false;
     const size_t zero = first + length - 1;
     for (size_t i = first; i < zero; ++i) {
@@ -34,3 +38,5 @@ inline bool take_counted_text(RecordCursor& cur, std::string_view& text) {
     cur.at = zero + 1;
     return true;
 }
+
+} // namespace velkrc

@@ -1,20 +1,25 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "format/resource_format.h"
 
 // A compiled message, menu or color file, read whole into memory and checked
 // against its layout before anything in it is handed out. Once loaded, every
-// view the accessors return points into `bytes` and stays valid for as long as
-// the record lives unchanged.
+// view the calls of this library return points into `bytes` and stays valid
+// for as long as the ResourceFile lives unchanged.
+namespace velkrc {
+
+using format::FileKind;
 
 // No file velkrc writes comes near this; a bigger one is refused unread.
 inline constexpr size_t kMaxResourceFileSize = size_t{1} << 20;
-
-using ResourceKind = velkrc::format::FileKind;
 
 // The two sorts of menu record. The file stores no tag for them: the loader
 // takes a record's extent from where the slots point and the file's end, and
@@ -33,21 +38,41 @@ struct DataRecord {
 struct ResourceFile {
     std::string name;           // as given to the loader, used in every error text
     std::vector<uint8_t> bytes; // the whole file
-    ResourceKind kind;
-    uint16_t slot_count;             // message and menu files
-    size_t data_start;               // file offset of the data area (message and menu files)
-    std::vector<DataRecord> records; // message and menu files, in data-area order
-    int16_t color_count;             // color files
-    int16_t velkcol_count;           // color files
+    FileKind kind = FileKind::message;
+    // Message and menu files.
+    uint16_t slot_count = 0;
+    size_t data_start = 0;           // file offset of the data area
+    std::vector<DataRecord> records; // in data-area order
+    // The number given to the first record (see Entry in indexed_file.h), -1
+    // when no slot holds 0 or the data area is empty.
+    int32_t first_number = -1;
+    bool first_ambiguous = false;
+    // Color files.
+    int16_t color_count = 0;
+    int16_t velkcol_count = 0;
 };
 
-// Loads a file image of `size` bytes at `data` (null is allowed when size is 0);
-// the bytes are copied. On failure returns false, leaves one line naming the
-// file and the fault in `error`, and leaves `file` empty.
-bool load_resource(ResourceFile& file, const char* name, const uint8_t* data, size_t size,
-                   std::string& error);
+// Either a loaded file or the reason it was refused.
+struct LoadResult {
+    std::optional<ResourceFile> file; // set when the file follows its layout
+    std::string error;                // else one line "NAME: what is wrong"; "" on success
 
-// Reads the file at `path` and loads it as load_resource does.
-bool load_resource_file(ResourceFile& file, const char* path, std::string& error);
+    explicit operator bool() const { return file.has_value(); }
+};
 
-const char* resource_kind_name(ResourceKind kind); // "message", "menu" or "color"
+// Checks the bytes (copied) against the layout their header names. `name` only
+// labels the error text.
+LoadResult load_resource(std::string_view name, std::span<const uint8_t> bytes);
+
+// Reads the file at `path` and loads it as load_resource does. A file that
+// cannot be opened or read gives "PATH: cannot open the file: REASON" or
+// "PATH: cannot read the file: REASON", with the system's reason.
+LoadResult load_resource_file(const std::string& path);
+
+// Reads `stream` to its end (at most one byte more than kMaxResourceFileSize)
+// and loads what it held under `name`; the stream stays open.
+LoadResult load_resource_stream(std::FILE* stream, std::string_view name);
+
+const char* file_kind_name(FileKind kind); // "message", "menu" or "color"
+
+} // namespace velkrc

@@ -4,22 +4,22 @@
 
 namespace {
 
-const char* rgb_type_word(RgbType type) {
+const char* rgb_type_word(velkrc::RgbType type) {
     switch (type) {
-    case RgbType::palette_rgb: return "palettergb";
-    case RgbType::rgb: return "rgb";
-    case RgbType::wincol: return "wincol";
+    case velkrc::RgbType::palette_rgb: return "palettergb";
+    case velkrc::RgbType::rgb: return "rgb";
+    case velkrc::RgbType::wincol: return "wincol";
     }
     return "rgb";
 }
 
-void append_color(std::string& section, const ColorView& color) {
+void append_color(std::string& section, const velkrc::ColorView& color) {
     section += "  color";
     append_number(section, color.number);
     section += ' ';
     section += rgb_type_word(color.type);
     append_number(section, color.first);
-    if (color.type != RgbType::wincol) {
+    if (color.type != velkrc::RgbType::wincol) {
         append_number(section, color.second);
         append_number(section, color.third);
     }
@@ -30,17 +30,15 @@ void append_color(std::string& section, const ColorView& color) {
 
 // Every color file the loader accepts has a script: velkrc places records at
 // exact offsets for all counts the header can hold.
-bool dump_color_section(const ResourceFile& file, const std::string& word, std::string& script,
-                        std::string&) {
+bool dump_color_section(const velkrc::ResourceFile& file, const std::string& word,
+                        std::string& script, std::string&) {
     std::string section = "begin color\n  output " + word + "\n";
-    ColorView color{};
-    for (size_t i = 0; color_record(file, i, color); ++i)
-        append_color(section, color);
-    VelkColorView velkcol{};
-    for (size_t j = 0; velkcol_record(file, j, velkcol); ++j) {
+    for (size_t i = 0; const auto color = velkrc::color_record(file, i); ++i)
+        append_color(section, *color);
+    for (size_t j = 0; const auto velkcol = velkrc::velkcol_record(file, j); ++j) {
         section += "  velkcol";
-        append_number(section, velkcol.first);
-        append_number(section, velkcol.second);
+        append_number(section, velkcol->first);
+        append_number(section, velkcol->second);
         section += '\n';
     }
     section += "end color\n";

@@ -7,12 +7,12 @@
 
 namespace {
 
-void append_main_menu(std::string& section, const MainMenuView& menu, uint16_t number) {
+void append_main_menu(std::string& section, const velkrc::MainMenuView& menu, uint16_t number) {
     section += "  mainmenu ";
     append_quoted(section, menu.title);
     append_number(section, number);
     section += " begin\n";
-    for (const MenuItemView& item : menu.items) {
+    for (const velkrc::MenuItemView& item : menu.items) {
         section += "    menuitem ";
         append_quoted(section, item.text);
         append_number(section, item.value);
@@ -21,7 +21,7 @@ void append_main_menu(std::string& section, const MainMenuView& menu, uint16_t n
     section += "  end\n";
 }
 
-void append_line_input(std::string& section, const LineInputView& input, uint16_t number) {
+void append_line_input(std::string& section, const velkrc::LineInputView& input, uint16_t number) {
     section += "  linein";
     append_number(section, number);
     section += " prompt ";
@@ -37,18 +37,18 @@ void append_line_input(std::string& section, const LineInputView& input, uint16_
 
 } // namespace
 
-bool dump_menu_section(const ResourceFile& file, const std::string& word, std::string& script,
-                       std::string& error) {
+bool dump_menu_section(const velkrc::ResourceFile& file, const std::string& word,
+                       std::string& script, std::string& error) {
     std::vector<uint16_t> numbers;
     if (!record_numbers(file, numbers, error)) return false;
     std::string section = "begin menu\n  output " + word + "\n";
     for (size_t i = 0; i < numbers.size(); ++i) {
-        MainMenuView menu;
-        LineInputView input{};
-        if (record_main_menu(file, i, menu)) {
-            append_main_menu(section, menu, numbers[i]);
-        } else if (record_line_input(file, i, input)) {
-            append_line_input(section, input, numbers[i]);
+        const velkrc::Entry entry{numbers[i], static_cast<uint32_t>(i), false};
+        // Every record the loader accepts is one of the two.
+        if (const auto menu = velkrc::main_menu(file, entry)) {
+            append_main_menu(section, *menu, numbers[i]);
+        } else if (const auto input = velkrc::line_input(file, entry)) {
+            append_line_input(section, *input, numbers[i]);
         }
     }
     section += "end menu\n";

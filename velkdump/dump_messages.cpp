@@ -11,13 +11,18 @@ namespace {
 
 inline constexpr size_t kQuotedTextMax = 511; // the reader keeps no more of a quoted text
 
-bool check_message_lengths(const ResourceFile& file, const std::vector<uint16_t>& numbers,
+std::string_view record_text(const velkrc::ResourceFile& file, uint16_t number, size_t record) {
+    const velkrc::Entry entry{number, static_cast<uint32_t>(record), false};
+    return velkrc::message_text(file, entry).value_or(std::string_view());
+}
+
+bool check_message_lengths(const velkrc::ResourceFile& file, const std::vector<uint16_t>& numbers,
                            std::string& error) {
     for (size_t i = 0; i < numbers.size(); ++i) {
-        const size_t length = record_message_text(file, i).size();
+        const size_t length = record_text(file, numbers[i], i).size();
         if (length > kQuotedTextMax) {
-            return fail(error, kErrLongMessage, file.name.c_str(), unsigned{numbers[i]}, length,
-                        kQuotedTextMax);
+            return velkrc::fail(error, kErrLongMessage, file.name.c_str(), unsigned{numbers[i]},
+                                length, kQuotedTextMax);
         }
     }
     return true;
@@ -25,8 +30,8 @@ bool check_message_lengths(const ResourceFile& file, const std::vector<uint16_t>
 
 } // namespace
 
-bool dump_message_section(const ResourceFile& file, const std::string& word, std::string& script,
-                          std::string& error) {
+bool dump_message_section(const velkrc::ResourceFile& file, const std::string& word,
+                          std::string& script, std::string& error) {
     std::vector<uint16_t> numbers;
     if (!record_numbers(file, numbers, error) || !check_message_lengths(file, numbers, error)) {
         return false;
@@ -36,7 +41,7 @@ bool dump_message_section(const ResourceFile& file, const std::string& word, std
         section += ' ';
         append_number(section, numbers[i]);
         section += ' ';
-        append_quoted(section, record_message_text(file, i));
+        append_quoted(section, record_text(file, numbers[i], i));
         section += '\n';
     }
     section += "end message\n";

@@ -4,13 +4,29 @@
 // file's name, like the loader's, and are printed after "velkdump: ".
 
 inline constexpr char kUsage[] =
-    "usage: velkdump [-h] FILE...\n"
+    "usage: velkdump [-h] [--version] [-o FILE] [--] FILE...\n"
     "Prints compiled message, menu and color files as one resource script that\n"
-    "velkrc -c compiles back into the same files, byte for byte.\n"
-    "  -h  print this help and exit\n";
+    "velkrc -c compiles back into the same files, byte for byte. A FILE of -\n"
+    "is read from standard input.\n"
+    "  -h, --help         print this help and exit\n"
+    "      --version      print the version and exit\n"
+    "  -o, --output=FILE  write the script to FILE instead of standard output\n"
+    "  --                 end the options: every later argument is a FILE\n";
+inline constexpr char kVersion[] = "velkdump (velkrc) %s\n";
 inline constexpr char kErrUnknownOption[] = "velkdump: unknown option %s\n";
+inline constexpr char kErrUnknownLetter[] = "velkdump: unknown option -%c\n";
+inline constexpr char kErrNeedsArgument[] = "velkdump: option %s needs a file name\n";
 inline constexpr char kErrNoFiles[] = "velkdump: no files named\n";
 inline constexpr char kErrFileLine[] = "velkdump: %s\n";
+inline constexpr char kErrCantOpenOutput[] = "velkdump: can't open the output %s: %s\n";
+inline constexpr char kErrCantWrite[] = "velkdump: can't write the output: %s\n";
+
+// What a file read from standard input is called in error lines, and the
+// name its output statement gives it, by kind.
+inline constexpr char kStdinName[] = "(standard input)";
+inline constexpr char kStdinMessageFile[] = "stdin.msg";
+inline constexpr char kStdinMenuFile[] = "stdin.mnu";
+inline constexpr char kStdinColorFile[] = "stdin.col";
 
 // Files that load but that no script compiles back to the same bytes.
 inline constexpr char kErrNameNotWord[] =

@@ -6,49 +6,40 @@
 
 namespace {
 
-inline constexpr uint16_t kNoNumber = 0xFFFFu;
-inline constexpr unsigned kMaxSlots = velkrc::format::kMaxSlotCount;
+inline constexpr uint32_t kNoNumber = 0x10000u;
 
-bool check_slot_count(const ResourceFile& file, std::string& error) {
-    const unsigned slots = slot_count(file);
-    if (slots < 2) return fail(error, kErrFewSlots, file.name.c_str(), slots);
-    if (slots > kMaxSlots) {
-        return fail(error, kErrManySlots, file.name.c_str(), slots, kMaxSlots, kMaxSlots - 1);
+bool check_slot_count(const velkrc::ResourceFile& file, std::string& error) {
+    const unsigned slots = velkrc::slot_count(file);
+    // velkrc writes a highest number of 1 or more, so at least two slots.
+    if (slots < 2) return velkrc::fail(error, kErrFewSlots, file.name.c_str(), slots);
+    const unsigned most = velkrc::format::kMaxSlotCount;
+    if (slots > most) {
+        return velkrc::fail(error, kErrManySlots, file.name.c_str(), slots, most, most - 1);
     }
-    if (file.records.empty()) return fail(error, kErrNoRecords, file.name.c_str());
+    if (file.records.empty()) return velkrc::fail(error, kErrNoRecords, file.name.c_str());
     return true;
-}
-
-uint16_t first_record_number(const ResourceFile& file) {
-    const uint16_t last = static_cast<uint16_t>(slot_count(file) - 1);
-    if (slot_holds_zero(file, last)) return last;
-    // Scripts mostly number from 1, so 1 up is tried before 0.
-    for (uint16_t number = 1; number < last; ++number) {
-        if (slot_holds_zero(file, number)) return number;
-    }
-    return slot_holds_zero(file, 0) ? 0 : kNoNumber;
 }
 
 } // namespace
 
-bool record_numbers(const ResourceFile& file, std::vector<uint16_t>& numbers, std::string& error) {
-    numbers.assign(file.records.size(), kNoNumber);
+bool record_numbers(const velkrc::ResourceFile& file, std::vector<uint16_t>& numbers,
+                    std::string& error) {
+    numbers.clear();
     if (!check_slot_count(file, error)) return false;
-    numbers[0] = first_record_number(file);
-    for (uint16_t number = 0; number < slot_count(file); ++number) {
-        if (slot_holds_zero(file, number)) continue;
-        const auto record = static_cast<size_t>(slot_record(file, number));
-        if (numbers[record] != kNoNumber) {
-            return fail(error, kErrSharedRecord, file.name.c_str(), unsigned{numbers[record]},
-                        unsigned{number});
+    std::vector<uint32_t> found(file.records.size(), kNoNumber);
+    for (const velkrc::Entry& entry : velkrc::entries(file)) {
+        if (found[entry.record] != kNoNumber) {
+            return velkrc::fail(error, kErrSharedRecord, file.name.c_str(),
+                                unsigned{found[entry.record]}, unsigned{entry.number});
         }
-        numbers[record] = number;
+        found[entry.record] = entry.number;
     }
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        if (numbers[i] == kNoNumber) {
-            return fail(error, kErrOrphanRecord, file.name.c_str(),
-                        unsigned{file.records[i].offset});
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (found[i] == kNoNumber) {
+            return velkrc::fail(error, kErrOrphanRecord, file.name.c_str(),
+                                unsigned{file.records[i].offset});
         }
+        numbers.push_back(static_cast<uint16_t>(found[i]));
     }
     return true;
 }

@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
     // Without /dev/null a closed standard stream could not be kept apart from
     // the files opened for reading: give up before anything is opened.
     if (!ensure_standard_descriptors()) return 1;
-    return run_velkdump(argc, argv, stdout, stderr);
+    return run_velkdump(argc, argv, stdin, stdout, stderr);
 }

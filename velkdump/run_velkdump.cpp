@@ -1,65 +1,152 @@
 #include "velkdump/run_velkdump.h"
 
+#include <getopt.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "resource/resource_file.h"
 #include "velkdump/dump_sections.h"
 #include "velkdump/dump_texts.h"
+#include "velkdump/script_text.h"
 
 namespace {
 
 inline constexpr int kStatusOk = 0;
-inline constexpr int kStatusFileFailed = 1;
+inline constexpr int kStatusFailed = 1;
 inline constexpr int kStatusUsage = 2;
+inline constexpr int kOptionVersion = 256; // no short form
 
-// Splits the arguments into file names; -1 when done already (help printed,
-// or an error reported), else the status to go on with.
-int collect_files(int argc, const char* const* argv, std::vector<const char*>& files,
-                  std::FILE* out, std::FILE* err) {
-    bool options_done = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (!options_done && arg == "--") {
-            options_done = true;
-        } else if (!options_done && arg == "-h") {
-            std::fputs(kUsage, out);
-            return kStatusOk;
-        } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(err, kErrUnknownOption, argv[i]);
-            std::fputs(kUsage, err);
-            return kStatusUsage;
-        } else {
-            files.push_back(argv[i]);
+struct Options {
+    std::vector<const char*> files;
+    const char* output = nullptr; // nullptr: standard output
+};
+
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kOptionVersion},
+    {"output", required_argument, nullptr, 'o'},
+    {nullptr, 0, nullptr, 0},
+};
+
+int usage_error(std::FILE* err) {
+    std::fputs(kUsage, err);
+    return kStatusUsage;
+}
+
+// Reads the options into `options`; -1 to go on, else the status to exit with
+// (help or version printed, or a wrong command line reported).
+int parse_options(int argc, const char* const* argv, Options& options, std::FILE* out,
+                  std::FILE* err) {
+    // getopt_long may reorder its argument list: it gets a copy of it.
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
+        args.push_back(const_cast<char*>(argv[i]));
+    args.push_back(nullptr);
+    optind = 0; // start afresh, also on a second call in one process
+    opterr = 0; // the messages below take its place
+    for (;;) {
+        const int option = getopt_long(argc, args.data(), ":ho:", kLongOptions, nullptr);
+        if (option == -1) break;
+        switch (option) {
+        case 'h': std::fputs(kUsage, out); return kStatusOk;
+        case kOptionVersion: std::fprintf(out, kVersion, VELKRC_VERSION); return kStatusOk;
+        case 'o': options.output = optarg; break;
+        case ':': std::fprintf(err, kErrNeedsArgument, args[optind - 1]); return usage_error(err);
+        default:
+            if (optopt != 0) {
+                std::fprintf(err, kErrUnknownLetter, optopt);
+            } else {
+                std::fprintf(err, kErrUnknownOption, args[optind - 1]);
+            }
+            return usage_error(err);
         }
     }
-    if (files.empty()) {
+    for (int i = optind; i < argc; ++i)
+        options.files.push_back(args[i]);
+    if (options.files.empty()) {
         std::fputs(kErrNoFiles, err);
-        std::fputs(kUsage, err);
-        return kStatusUsage;
+        return usage_error(err);
     }
     return -1;
 }
 
-} // namespace
+const char* stdin_file_name(velkrc::FileKind kind) {
+    switch (kind) {
+    case velkrc::FileKind::message: return kStdinMessageFile;
+    case velkrc::FileKind::menu: return kStdinMenuFile;
+    case velkrc::FileKind::color: return kStdinColorFile;
+    }
+    return kStdinMessageFile;
+}
 
-int run_velkdump(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
-    std::vector<const char*> files;
-    if (const int status = collect_files(argc, argv, files, out, err); status >= 0) return status;
-    std::string sections;
-    int status = kStatusOk;
-    for (const char* path : files) {
-        std::string error;
-        if (!dump_file_section(path, sections, error)) {
-            std::fprintf(err, kErrFileLine, error.c_str());
-            status = kStatusFileFailed;
+// Appends the section of one named file; false after reporting why it has none.
+bool add_file(const char* path, std::FILE* in, std::string& sections, std::FILE* err) {
+    const bool from_stdin = std::string_view(path) == "-";
+    const velkrc::LoadResult loaded = from_stdin ? velkrc::load_resource_stream(in, kStdinName)
+                                                 : velkrc::load_resource_file(path);
+    std::string error = loaded.error;
+    if (loaded) {
+        const std::string_view name =
+            from_stdin ? stdin_file_name(loaded.file->kind) : base_name(path);
+        if (dump_section(*loaded.file, name, sections, error)) return true;
+    }
+    std::fprintf(err, kErrFileLine, error.c_str());
+    return false;
+}
+
+// Writes the whole script to `stream` and flushes it; false with errno set
+// when any of it did not reach the file.
+bool write_script(std::FILE* stream, const std::string& sections) {
+    const std::string_view parts[] = {"begin\n", sections, "end\n"};
+    for (const std::string_view part : parts) {
+        if (std::fwrite(part.data(), 1, part.size(), stream) != part.size()) return false;
+    }
+    return std::fflush(stream) == 0 && std::ferror(stream) == 0;
+}
+
+// The script goes out only once every file has been read, so that -o may
+// name one of them.
+int print_script(const Options& options, const std::string& sections, std::FILE* out,
+                 std::FILE* err) {
+    std::FILE* stream = out;
+    if (options.output != nullptr) {
+        stream = std::fopen(options.output, "w");
+        if (stream == nullptr) {
+            std::fprintf(err, kErrCantOpenOutput, options.output, std::strerror(errno));
+            return kStatusFailed;
         }
     }
-    // A script needs at least one section: with none, print nothing at all.
-    if (!sections.empty()) {
-        std::fputs("begin\n", out);
-        std::fputs(sections.c_str(), out);
-        std::fputs("end\n", out);
+    errno = 0;
+    bool written = write_script(stream, sections);
+    int reason = errno;
+    if (stream != out && std::fclose(stream) != 0 && written) {
+        written = false;
+        reason = errno;
     }
-    return status;
+    if (written) return kStatusOk;
+    std::fprintf(err, kErrCantWrite, std::strerror(reason != 0 ? reason : EIO));
+    return kStatusFailed;
+}
+
+} // namespace
+
+int run_velkdump(int argc, const char* const* argv, std::FILE* in, std::FILE* out, std::FILE* err) {
+    Options options;
+    if (const int status = parse_options(argc, argv, options, out, err); status >= 0) {
+        return status;
+    }
+    std::string sections;
+    int status = kStatusOk;
+    for (const char* path : options.files) {
+        if (!add_file(path, in, sections, err)) status = kStatusFailed;
+    }
+    // A script needs at least one section: with none, print nothing at all,
+    // and leave the file of -o alone.
+    if (sections.empty()) return status;
+    const int written = print_script(options, sections, out, err);
+    return written != kStatusOk ? written : status;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,8 @@ namespace {
 
 volatile unsigned sink;
 
+using velkrc::ResourceFile;
+
 void touch(const ResourceFile& file, std::string_view text) {
     const auto* first = reinterpret_cast<const uint8_t*>(text.data());
     const uint8_t* begin = file.bytes.data();
@@ -31,51 +35,58 @@ void touch(const ResourceFile& file, std::string_view text) {
     sink = sum;
 }
 
+void touch_menu(const ResourceFile& file, const std::optional<velkrc::MainMenuView>& menu) {
+    if (!menu) return;
+    touch(file, menu->title);
+    for (const velkrc::MenuItemView& item : menu->items)
+        touch(file, item.text);
+}
+
+void touch_input(const ResourceFile& file, const std::optional<velkrc::LineInputView>& input) {
+    if (!input) return;
+    touch(file, input->prompt);
+    touch(file, input->default_text);
+    touch(file, input->format);
+}
+
 void walk_indexed(const ResourceFile& file) {
-    for (size_t r = 0; r < file.records.size(); ++r) {
-        if (file.kind == ResourceKind::message) {
-            touch(file, record_message_text(file, r));
+    uint16_t previous = 0;
+    bool first = true;
+    for (const velkrc::Entry& entry : velkrc::entries(file)) {
+        if (entry.record >= file.records.size()) finding("entry names no record");
+        if (!first && entry.number <= previous) finding("entries out of number order");
+        if (velkrc::find_entry(file, entry.number) != entry) finding("lookup differs from list");
+        first = false;
+        previous = entry.number;
+        if (file.kind == velkrc::FileKind::message) {
+            const auto text = velkrc::message_text(file, entry);
+            if (!text) finding("message entry without a text");
+            touch(file, *text);
             continue;
         }
-        MainMenuView menu;
-        LineInputView input;
-        const bool is_menu = record_main_menu(file, r, menu);
-        const bool is_input = record_line_input(file, r, input);
-        if (is_menu == is_input) finding("menu record of neither or both sorts");
-        if (is_menu) {
-            touch(file, menu.title);
-            for (const MenuItemView& item : menu.items)
-                touch(file, item.text);
-        } else {
-            touch(file, input.prompt);
-            touch(file, input.default_text);
-            touch(file, input.format);
-        }
+        const auto menu = velkrc::main_menu(file, entry);
+        const auto input = velkrc::line_input(file, entry);
+        if (menu.has_value() == input.has_value()) finding("menu record of neither or both sorts");
+        touch_menu(file, menu);
+        touch_input(file, input);
     }
     // One number past the index too: it has no slot.
-    for (uint32_t n = 0; n <= slot_count(file); ++n) {
+    for (uint32_t n = 0; n <= velkrc::slot_count(file); ++n) {
         const auto number = static_cast<uint16_t>(n);
-        const int32_t record = slot_record(file, number);
-        if (record >= static_cast<int32_t>(file.records.size())) finding("slot names no record");
-        std::string_view text;
-        if (message_text(file, number, text)) touch(file, text);
-        MainMenuView menu;
-        if (menu_main_menu(file, number, menu)) touch(file, menu.title);
-        LineInputView input;
-        if (menu_line_input(file, number, input)) touch(file, input.format);
+        if (const auto text = velkrc::message_text_by_slot(file, number)) touch(file, *text);
+        touch_menu(file, velkrc::main_menu_by_slot(file, number));
+        touch_input(file, velkrc::line_input_by_slot(file, number));
     }
 }
 
 void walk_colors(const ResourceFile& file) {
-    const size_t colors = color_count(file);
-    const size_t velkcols = velkcol_count(file);
-    ColorView color;
-    VelkColorView velkcol;
+    const size_t colors = velkrc::color_count(file);
+    const size_t velkcols = velkrc::velkcol_count(file);
     for (size_t i = 0; i < colors; ++i)
-        if (!color_record(file, i, color)) finding("announced color record missing");
+        if (!velkrc::color_record(file, i)) finding("announced color record missing");
     for (size_t j = 0; j < velkcols; ++j)
-        if (!velkcol_record(file, j, velkcol)) finding("announced velkcol record missing");
-    if (color_record(file, colors, color) || velkcol_record(file, velkcols, velkcol)) {
+        if (!velkrc::velkcol_record(file, j)) finding("announced velkcol record missing");
+    if (velkrc::color_record(file, colors) || velkrc::velkcol_record(file, velkcols)) {
         finding("record past the end of its table");
     }
 }
@@ -83,17 +94,18 @@ void walk_colors(const ResourceFile& file) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ResourceFile file;
-    std::string error;
-    if (!load_resource(file, "fuzz.bin", size == 0 ? nullptr : data, size, error)) {
-        if (error.empty() || error.find('\n') != std::string::npos) {
+    const velkrc::LoadResult loaded =
+        velkrc::load_resource("fuzz.bin", std::span<const uint8_t>(data, size));
+    if (!loaded) {
+        if (loaded.error.empty() || loaded.error.find('\n') != std::string::npos) {
             finding("refusal without a one-line error text");
         }
-        if (!file.bytes.empty() || !file.records.empty()) finding("refused file not left empty");
         return 0;
     }
+    if (!loaded.error.empty()) finding("error text beside a loaded file");
+    const ResourceFile& file = *loaded.file;
     if (file.bytes.size() != size) finding("loaded bytes differ in size");
-    if (file.kind == ResourceKind::color) {
+    if (file.kind == velkrc::FileKind::color) {
         walk_colors(file);
     } else {
         walk_indexed(file);

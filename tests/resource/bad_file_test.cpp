@@ -7,6 +7,8 @@
 
 namespace {
 
+using velkrc::kMaxResourceFileSize;
+
 struct BadFile {
     const char* what;
     Bytes bytes;
@@ -147,12 +149,9 @@ class BadFileTest : public testing::TestWithParam<BadFile> {};
 
 TEST_P(BadFileTest, GivesOneErrorNamingFileAndFault) {
     const BadFile& bad = GetParam();
-    ResourceFile file;
-    std::string error;
-    EXPECT_FALSE(load_resource(file, "t.bin", bad.bytes.data(), bad.bytes.size(), error));
-    EXPECT_EQ(error, bad.error);
-    EXPECT_TRUE(file.bytes.empty());
-    EXPECT_TRUE(file.records.empty());
+    const velkrc::LoadResult loaded = velkrc::load_resource("t.bin", bad.bytes);
+    EXPECT_FALSE(loaded.file);
+    EXPECT_EQ(loaded.error, bad.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadFileTest, testing::ValuesIn(kBadFiles),
@@ -166,10 +165,9 @@ INSTANTIATE_TEST_SUITE_P(Table, BadFileTest, testing::ValuesIn(kBadFiles),
 
 TEST(BadFile, TooLargeIsRefusedUnread) {
     Bytes huge(kMaxResourceFileSize + 1, 0);
-    ResourceFile file;
-    std::string error;
-    EXPECT_FALSE(load_resource(file, "big", huge.data(), huge.size(), error));
-    EXPECT_EQ(error, "big: larger than any resource file can be (over 1048576 bytes)");
+    const velkrc::LoadResult loaded = velkrc::load_resource("big", huge);
+    EXPECT_FALSE(loaded.file);
+    EXPECT_EQ(loaded.error, "big: larger than any resource file can be (over 1048576 bytes)");
 }
 
 // Valid images of each kind; every shorter prefix of them must be refused.
@@ -194,13 +192,14 @@ std::vector<Bytes> valid_images() {
 
 TEST(BadFile, EveryTruncationIsRefused) {
     for (const Bytes& image : valid_images()) {
-        ResourceFile file;
-        std::string error;
-        ASSERT_TRUE(load_resource(file, "t", image.data(), image.size(), error)) << error;
+        const velkrc::LoadResult whole = velkrc::load_resource("t", image);
+        ASSERT_TRUE(whole) << whole.error;
         for (size_t size = 0; size < image.size(); ++size) {
-            EXPECT_FALSE(load_resource(file, "t", image.data(), size, error))
+            const velkrc::LoadResult cut =
+                velkrc::load_resource("t", std::span<const uint8_t>(image.data(), size));
+            EXPECT_FALSE(cut.file)
                 << "prefix of " << size << " bytes of a kind " << image[2] << " file";
-            EXPECT_FALSE(error.empty());
+            EXPECT_FALSE(cut.error.empty());
         }
     }
 }
@@ -211,17 +210,19 @@ TEST(BadFile, AnyOneByteCorruptionLoadsSafely) {
     for (const Bytes& image : valid_images()) {
         for (size_t at = 0; at < image.size(); ++at) {
             for (const uint8_t value : {0x00, 0x01, 0x02, 0x7F, 0x80, 0xFF}) {
-                Bytes bytes = with(image, at, value);
-                ResourceFile file;
-                std::string error;
-                if (!load_resource(file, "t", bytes.data(), bytes.size(), error)) continue;
-                std::string_view text;
-                MainMenuView menu;
-                LineInputView input{};
-                for (uint16_t n = 0; n <= slot_count(file); ++n) {
-                    message_text(file, n, text);
-                    menu_main_menu(file, n, menu);
-                    menu_line_input(file, n, input);
+                const Bytes bytes = with(image, at, value);
+                const velkrc::LoadResult loaded = velkrc::load_resource("t", bytes);
+                if (!loaded) continue;
+                const velkrc::ResourceFile& file = *loaded.file;
+                for (uint16_t n = 0; n <= velkrc::slot_count(file); ++n) {
+                    (void)velkrc::message_text_by_slot(file, n);
+                    (void)velkrc::main_menu_by_slot(file, n);
+                    (void)velkrc::line_input_by_slot(file, n);
+                }
+                for (const velkrc::Entry& entry : velkrc::entries(file)) {
+                    (void)velkrc::message_text(file, entry);
+                    (void)velkrc::main_menu(file, entry);
+                    (void)velkrc::line_input(file, entry);
                 }
             }
         }

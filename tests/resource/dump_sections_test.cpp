@@ -8,13 +8,12 @@
 
 namespace {
 
-ResourceFile one_message(const std::string& text) {
+velkrc::ResourceFile one_message(const std::string& text) {
     Bytes bytes = indexed_head(1, {0, 0});
     put_message(bytes, text);
-    ResourceFile file;
-    std::string error;
-    EXPECT_TRUE(load_resource(file, "t", bytes.data(), bytes.size(), error)) << error;
-    return file;
+    velkrc::LoadResult loaded = velkrc::load_resource("t", bytes);
+    EXPECT_TRUE(loaded) << loaded.error;
+    return loaded ? std::move(*loaded.file) : velkrc::ResourceFile{};
 }
 
 // A quoted text keeps 511 characters, so a longer stored text has no script.

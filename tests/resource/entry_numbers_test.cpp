@@ -57,11 +57,11 @@ const NumberCase kCases[] = {
 
 TEST(RecordNumbers, RebuildEverySlotOrSayWhyNot) {
     for (const NumberCase& c : kCases) {
-        ResourceFile file;
+        const velkrc::LoadResult loaded = velkrc::load_resource("t", c.bytes);
+        ASSERT_TRUE(loaded) << c.what;
         std::string error;
-        ASSERT_TRUE(load_resource(file, "t", c.bytes.data(), c.bytes.size(), error)) << c.what;
         std::vector<uint16_t> numbers;
-        const bool ok = record_numbers(file, numbers, error);
+        const bool ok = record_numbers(*loaded.file, numbers, error);
         EXPECT_EQ(ok, !c.numbers.empty()) << c.what;
         if (ok) {
             EXPECT_EQ(numbers, c.numbers) << c.what;
@@ -78,11 +78,11 @@ TEST(RecordNumbers, SlotCountAboveWhatVelkrcWritesIsRefused) {
     put_u16(bytes, 32768);
     bytes.resize(6 + 2 * 32768, 0);
     put_message(bytes, "a");
-    ResourceFile file;
+    const velkrc::LoadResult loaded = velkrc::load_resource("t", bytes);
+    ASSERT_TRUE(loaded) << loaded.error;
     std::string error;
-    ASSERT_TRUE(load_resource(file, "t", bytes.data(), bytes.size(), error)) << error;
     std::vector<uint16_t> numbers;
-    EXPECT_FALSE(record_numbers(file, numbers, error));
+    EXPECT_FALSE(record_numbers(*loaded.file, numbers, error));
     EXPECT_EQ(error,
               "t: 32768 slots; velkrc writes at most 32767 (a highest number of at most 32766)");
 }

@@ -70,10 +70,9 @@ Dump round_trip(const std::string& name, const std::string& bytes) {
 }
 
 bool loads(const std::string& name, const std::string& bytes) {
-    ResourceFile file;
-    std::string error;
-    return load_resource(file, name.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()),
-                         bytes.size(), error);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    return velkrc::load_resource(name, std::span<const uint8_t>(data, bytes.size()))
+        .file.has_value();
 }
 
 std::string read_text(const fs::path& path) {
