@@ -25,6 +25,12 @@ echo "=== fuzz build"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELKRC_FUZZ=ON
 cmake --build "$build" -j"$(nproc)" --target fuzz_compile fuzz_options fuzz_loader
+# The language server's targets exist only where nlohmann-json is installed.
+lsp=0
+if dpkg -s nlohmann-json3-dev >/dev/null 2>&1; then
+    cmake --build "$build" -j"$(nproc)" --target fuzz_lsp_messages fuzz_lsp_features
+    lsp=1
+fi
 
 seeds="$build/fuzz-seeds"
 rm -rf "$seeds"
@@ -57,4 +63,11 @@ run_target() {
 run_target compile 50 400000 -max_len=8192
 run_target options 20 3000000 -max_len=512
 run_target loader 30 5000000 -max_len=4096
+if ((lsp)); then
+    python3 "$root/tests/fuzz/make_lsp_corpus.py" "$root/tests/velkls/transcripts" "$seeds/lsp_messages"
+    mkdir -p "$seeds/lsp_features"
+    cp "$seeds/compile/." "$seeds/lsp_features/" -r
+    run_target lsp_messages 20 2000000 -max_len=8192 -dict="$root/tests/fuzz/velkls.dict"
+    run_target lsp_features 20 200000 -max_len=2048
+fi
 echo "=== fuzzing found nothing"

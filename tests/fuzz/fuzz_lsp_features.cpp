@@ -1,0 +1,120 @@
+// The language server's features on random documents: the input is a script.
+// It is opened, changed by a few edits at places taken from its own bytes, and
+// every feature is asked about places all over it. Each request must get a
+// result, never an error, and every range in a reply must lie in the document.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "velkls/rpc/jsonrpc.h"
+#include "velkls/server.h"
+
+namespace {
+
+[[noreturn]] void finding(const char* what, const std::string& reply) {
+    std::fprintf(stderr, "fuzz_lsp_features: %s\n  reply: %.600s\n", what, reply.c_str());
+    std::abort();
+}
+
+std::string request(int id, const char* method, Json params) {
+    return Json{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}}
+        .dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string notification(const char* method, Json params) {
+    return Json{{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}}.dump(
+        -1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Every "line" of every position in a reply must name a line of the text.
+void check_positions(const Json& value, int64_t lines, const std::string& reply) {
+    if (value.is_object()) {
+        for (const char* key : {"line", "startLine", "endLine"}) {
+            const auto it = value.find(key);
+            if (it != value.end() && it->is_number_integer() &&
+                (it->get<int64_t>() < 0 || it->get<int64_t>() >= lines))
+                finding("a position outside the document", reply);
+        }
+    }
+    if (value.is_structured())
+        for (const Json& child : value)
+            check_positions(child, lines, reply);
+}
+
+Json where(int64_t line, int64_t character) {
+    return Json{{"line", line}, {"character", character}};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    const bool utf8 = (data[0] & 1) != 0;
+    // JSON carries UTF-8 only; the editor would have decoded other bytes.
+    const std::string text = Json(std::string(reinterpret_cast<const char*>(data + 1), size - 1))
+                                 .dump(-1, ' ', false, Json::error_handler_t::replace);
+    const std::string doc = Json::parse(text).get<std::string>();
+    Server server;
+    std::vector<std::string> out;
+    Json init = {{"capabilities", Json::object()}};
+    if (utf8) init["capabilities"]["general"]["positionEncodings"] = Json::array({"utf-8"});
+    handle_message(server, request(1, "initialize", init), out);
+    const Json td = {{"uri", "file:///f.rc"}};
+    handle_message(
+        server,
+        notification(
+            "textDocument/didOpen",
+            {{"textDocument",
+              {{"uri", "file:///f.rc"}, {"version", 1}, {"languageId", "velkrc"}, {"text", doc}}}}),
+        out);
+    int64_t lines = 1;
+    for (char c : doc)
+        if (c == '\n') ++lines;
+    // An edit that crosses lines, taken from the input's own bytes.
+    const int64_t a = data[0] % (lines + 1), b = data[size - 1] % 7;
+    handle_message(
+        server,
+        notification("textDocument/didChange",
+                     {{"textDocument", {{"uri", "file:///f.rc"}, {"version", 2}}},
+                      {"contentChanges",
+                       Json::array({{{"range", {{"start", where(a, b)}, {"end", where(a + 1, 0)}}},
+                                     {"text", "\"x\n1 "}}})}}),
+        out);
+    lines = static_cast<int64_t>(server.documents["file:///f.rc"].doc.line_starts.size());
+    out.clear();
+    int id = 10;
+    handle_message(server, request(id++, "textDocument/documentSymbol", {{"textDocument", td}}),
+                   out);
+    handle_message(server, request(id++, "textDocument/foldingRange", {{"textDocument", td}}), out);
+    for (int64_t line = 0; line < 40; ++line) {
+        for (int64_t ch : {0, 1, 3, 9, 200}) {
+            const Json pos = where(line * 7 % (lines + 40), ch);
+            handle_message(
+                server,
+                request(id++, "textDocument/hover", {{"textDocument", td}, {"position", pos}}),
+                out);
+            handle_message(
+                server,
+                request(id++, "textDocument/completion", {{"textDocument", td}, {"position", pos}}),
+                out);
+        }
+        handle_message(server,
+                       request(id++, "textDocument/codeAction",
+                               {{"textDocument", td},
+                                {"range", {{"start", where(line, 0)}, {"end", where(line + 3, 0)}}},
+                                {"context", {{"diagnostics", Json::array()}}}}),
+                       out);
+    }
+    for (const std::string& o : out) {
+        const Json reply = Json::parse(o, nullptr, false);
+        if (reply.is_discarded()) finding("a reply that is not JSON", o);
+        if (reply.contains("error")) finding("a request about an open document failed", o);
+        if (!reply.contains("result") && !reply.contains("method"))
+            finding("neither result nor notification", o);
+        check_positions(reply, lines, o);
+    }
+    return 0;
+}

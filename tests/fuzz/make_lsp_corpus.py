@@ -1,0 +1,36 @@
+#!/usr/bin/env python3
+"""Seeds for the language server's message target, from the transcript tests.
+
+usage: make_lsp_corpus.py TRANSCRIPTS_DIR OUT_DIR
+
+Each transcript's client side (its "-->" messages framed with Content-Length,
+and its "raw" bytes) becomes one seed.
+"""
+import hashlib
+import pathlib
+import re
+import sys
+
+
+def unescape(text):
+    return re.sub(rb"\\(x[0-9a-fA-F]{2}|.)", lambda m: {b"r": b"\r", b"n": b"\n", b"t": b"\t"}.get(
+        m.group(1), bytes.fromhex(m.group(1)[1:].decode()) if m.group(1)[:1] == b"x" else m.group(1)), text)
+
+
+def main():
+    source, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    out.mkdir(parents=True, exist_ok=True)
+    for path in sorted(source.glob("*.lsp")):
+        data = bytearray()
+        for line in path.read_bytes().split(b"\n"):
+            if line.startswith(b"--> ") and b"@@repeat" not in line:
+                body = line[4:]
+                data += b"Content-Length: %d\r\n\r\n" % len(body) + body
+            elif line.startswith(b"raw "):
+                data += unescape(line[4:])
+        if data:
+            (out / hashlib.sha1(data).hexdigest()).write_bytes(bytes(data))
+
+
+if __name__ == "__main__":
+    main()
