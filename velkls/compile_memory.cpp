@@ -1,0 +1,117 @@
+#include "velkls/compile_memory.h"
+
+#include <cerrno>
+#include <memory>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "compiler/compile_script.h"
+#include "compiler/output_stats.h"
+#include "script/console.h"
+#include "script/source_file.h"
+#include "velkc/outputs.h"
+
+namespace {
+
+// What the compiler prints while a document compiles: nothing of it reaches
+// the protocol's stream. Opened once, on /dev/null.
+std::FILE* quiet_stream() {
+    static std::FILE* quiet = std::fopen("/dev/null", "w");
+    return quiet;
+}
+
+struct MemoryTarget {
+    OutputTarget inner; // velkc's, in check mode
+    CompileRun* run;
+    std::vector<int16_t> inner_handles; // velkc's handle of each of our outputs
+};
+
+OutputOpened memory_open(void* context, const OutputRequest& request) {
+    auto& target = *static_cast<MemoryTarget*>(context);
+    const OutputOpened opened = target.inner.open(target.inner.context, request);
+    if (opened.fd < 0) return opened;
+    CompiledOutput out{request.name, request.script != nullptr ? request.script->line : 0, false, {}, ""};
+    target.run->outputs.push_back(std::move(out));
+    target.inner_handles.push_back(opened.handle);
+    // Our handle is the place in the run's list; velkc's own is kept beside it.
+    return OutputOpened{opened.fd, static_cast<int16_t>(target.run->outputs.size() - 1), 0};
+}
+
+void memory_finished(void* context, int16_t handle, const OutputStats* stats) {
+    auto& target = *static_cast<MemoryTarget*>(context);
+    if (handle < 0 || static_cast<size_t>(handle) >= target.run->outputs.size()) return;
+    CompiledOutput& out = target.run->outputs[static_cast<size_t>(handle)];
+    target.inner.finished(target.inner.context, target.inner_handles[static_cast<size_t>(handle)], stats);
+    if (stats == nullptr) return;
+    out.finished = true;
+    out.stats = *stats;
+    char line[4096 + 256];
+    format_output_stats(line, sizeof line, out.name.c_str(), *stats);
+    out.stats_line = line;
+    if (!out.stats_line.empty() && out.stats_line.back() == '\n') out.stats_line.pop_back();
+}
+
+// Restores the process-wide state of the compiler however the compile ends.
+struct CompilerState {
+    Console console_before;
+    OutputTarget target_before;
+    int16_t largest_before;
+    CompilerState() : console_before(console()), target_before(output_target()), largest_before(largest_mode) {}
+    ~CompilerState() {
+        console() = console_before;
+        output_target() = target_before;
+        largest_mode = largest_before;
+    }
+    CompilerState(const CompilerState&) = delete;
+    CompilerState& operator=(const CompilerState&) = delete;
+};
+
+int text_file(const std::string& text) {
+    const int fd = memfd_create("velkls-document", MFD_CLOEXEC);
+    if (fd < 0) return -1;
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            close(fd);
+            return -1;
+        }
+        done += static_cast<size_t>(put);
+    }
+    if (lseek(fd, 0, SEEK_SET) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+bool compile_in_memory(const std::string& text, CompileRun& run) {
+    run = CompileRun{};
+    const int fd = text_file(text);
+    if (fd < 0) return false;
+    const CompilerState saved;
+    std::FILE* quiet = quiet_stream();
+    if (quiet != nullptr) console() = Console{quiet, quiet};
+    largest_mode = 0;
+    VelkcOptions options{};
+    options.check = true;
+    options.stats = true;
+    options.diagnostics = DiagnosticForm::GNU;
+    options.color = ColorChoice::NEVER;
+    VelkcOutputs outputs{&options, "", {}, {}};
+    MemoryTarget target{velkc_output_target(outputs), &run, {}};
+    output_target() = OutputTarget{&target, memory_open, memory_finished};
+    // Holds a stream buffer of 64 KiB: kept off the stack.
+    static const std::unique_ptr<SourceFile> src = std::make_unique<SourceFile>();
+    src->name = "<document>";
+    begin_script_outputs(outputs, src->name);
+    open_source_fd(*src, fd);
+    run.errors = compile_script(*src);
+    close_source(*src);
+    drop_script_outputs(outputs);
+    if (quiet != nullptr) std::fflush(quiet);
+    return true;
+}
