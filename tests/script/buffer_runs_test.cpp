@@ -40,7 +40,8 @@ class BufferRunTest : public ScriptTest {
             ASSERT_EQ(scan_symbol(src, sym), 0) << "wanted " << want.text;
             EXPECT_EQ(sym.type, want.type);
             EXPECT_EQ(sym.value, want.value);
-            EXPECT_EQ(std::string(sym.text), want.text);
+            // Every stored byte and the terminator, so bytes behind a NUL count too.
+            EXPECT_EQ(std::string(sym.text, want.text.size() + 1), want.text + '\0');
         }
         EXPECT_EQ(scan_symbol(src, sym), 1);
         EXPECT_EQ(sym.type, ST::NULL_);
@@ -129,6 +130,44 @@ TEST_F(BufferRunTest, PutBackCharacterBeforeARun) {
            "\"\\1\nab\"",
            {{ST::STRING, 0, "\x01"}, {ST::UKSTRING, 0, "ab\""}},
            "Carriage return in string on line 2\n",
+           2});
+}
+
+// A literal with its NUL bytes, all but the terminator.
+template <size_t N>
+std::string bytes(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
+// A NUL is an ordinary byte inside strings and words, and a character that
+// begins no symbol between them; it ends no run and no text early.
+TEST_F(BufferRunTest, NulBytesOnTheFastPaths) {
+    check({"in_string",
+           bytes("\"\0a\0\0b\0\" 7"),
+           {{ST::STRING, 0, bytes("\0a\0\0b\0")}, {ST::NUM, 7, "7"}}});
+    check({"in_word",
+           bytes("Ab\0C\0\0d 7"),
+           {{ST::UKSTRING, 0, bytes("ab\0c\0\0d")}, {ST::NUM, 7, "7"}}});
+    // The word compares as the text before its NUL.
+    check({"keyword_before_nul",
+           bytes("End\0Menu 7"),
+           {{ST::END, 0, bytes("end\0menu")}, {ST::NUM, 7, "7"}}});
+    check({"in_separators",
+           bytes(" \0\t\0\n\0 7"),
+           {{ST::NUM, 7, "7"}},
+           bytes("Do not know what to do with \0 on line 1\n"
+                 "Do not know what to do with \0 on line 1\n"
+                 "Do not know what to do with \0 on line 2\n"),
+           2});
+    check({"in_comment", bytes("/*\0*\0/*/7"), {{ST::NUM, 7, "7"}}});
+    check({"after_a_comment_in_a_word",
+           bytes("be/*c*/\0gin 7"),
+           {{ST::UKSTRING, 0, bytes("be\0gin")}, {ST::NUM, 7, "7"}}});
+    // The backslash drops the rest of its line, the NUL and the quote on it too.
+    check({"dropped_by_a_backslash",
+           bytes("\"ab\\q \0\"\0\ncd\" 7"),
+           {{ST::STRING, 0, "abcd"}, {ST::NUM, 7, "7"}},
+           "",
            2});
 }
 
