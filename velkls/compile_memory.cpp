@@ -30,7 +30,8 @@ OutputOpened memory_open(void* context, const OutputRequest& request) {
     auto& target = *static_cast<MemoryTarget*>(context);
     const OutputOpened opened = target.inner.open(target.inner.context, request);
     if (opened.fd < 0) return opened;
-    CompiledOutput out{request.name, request.script != nullptr ? request.script->line : 0, false, {}, ""};
+    CompiledOutput out{
+        request.name, request.script != nullptr ? request.script->line : 0, false, {}, ""};
     target.run->outputs.push_back(std::move(out));
     target.inner_handles.push_back(opened.handle);
     // Our handle is the place in the run's list; velkc's own is kept beside it.
@@ -41,7 +42,8 @@ void memory_finished(void* context, int16_t handle, const OutputStats* stats) {
     auto& target = *static_cast<MemoryTarget*>(context);
     if (handle < 0 || static_cast<size_t>(handle) >= target.run->outputs.size()) return;
     CompiledOutput& out = target.run->outputs[static_cast<size_t>(handle)];
-    target.inner.finished(target.inner.context, target.inner_handles[static_cast<size_t>(handle)], stats);
+    target.inner.finished(target.inner.context, target.inner_handles[static_cast<size_t>(handle)],
+                          stats);
     if (stats == nullptr) return;
     out.finished = true;
     out.stats = *stats;
@@ -56,7 +58,8 @@ struct CompilerState {
     Console console_before;
     OutputTarget target_before;
     int16_t largest_before;
-    CompilerState() : console_before(console()), target_before(output_target()), largest_before(largest_mode) {}
+    CompilerState()
+        : console_before(console()), target_before(output_target()), largest_before(largest_mode) {}
     ~CompilerState() {
         console() = console_before;
         output_target() = target_before;

@@ -15,6 +15,7 @@ TEST(JsonRpc, SortsMessagesByKind) {
         {R"({"jsonrpc":"2.0","id":1,"method":"a"})", MessageKind::Request, "1"},
         {R"({"jsonrpc":"2.0","id":"x","method":"a","params":[1]})", MessageKind::Request, "\"x\""},
         {R"({"jsonrpc":"2.0","method":"a","params":{}})", MessageKind::Notification, "null"},
+        {R"({"jsonrpc":"2.0","method":"a","params":null})", MessageKind::Notification, "null"},
         {R"({"jsonrpc":"2.0","id":4,"result":null})", MessageKind::Response, "4"},
         {R"({"jsonrpc":"2.0","id":4,"error":{"code":1,"message":"m"}})", MessageKind::Response,
          "4"},

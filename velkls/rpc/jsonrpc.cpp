@@ -43,7 +43,8 @@ Incoming parse_message(const std::string& body) {
     if (!method->is_string()) return invalid(id, "\"method\" must be a string");
     Json params;
     const auto found = message.find("params");
-    if (found != message.end()) {
+    // A null is taken as no params: clients send it for methods without any.
+    if (found != message.end() && !found->is_null()) {
         if (!found->is_object() && !found->is_array())
             return invalid(id, "\"params\" must be an object or an array");
         params = *found;

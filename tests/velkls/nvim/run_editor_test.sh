@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs editor_test.lua in a headless Neovim on a broken script in a fresh
+# folder: run_editor_test.sh VELKLS VELKC
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf 'begin\nbegin message\noutput demo.msg\n1 "Hello"\n1 "World"\n3 "Again"\nend message\nend\n' >"$work/demo.rc"
+cd "$work"
+export VELKLS=$1 VELKC=$2 SCRIPT=$work/demo.rc HOME=$work XDG_STATE_HOME=$work XDG_DATA_HOME=$work
+timeout 60 nvim --headless --clean -u NONE -i NONE -n -c "luafile $here/editor_test.lua"
