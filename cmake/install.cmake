@@ -7,10 +7,7 @@ include(CMakePackageConfigHelpers)
 
 # The programs are exported too: velkrc::velkc compiles scripts in an
 # application's build (velkrc_add_resources).
-install(TARGETS velkrc EXPORT velkrcTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET velkc)
-  install(TARGETS velkc EXPORT velkrcTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS velkrc velkc EXPORT velkrcTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET velkc)
   install(TARGETS velkc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
