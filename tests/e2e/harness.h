@@ -19,7 +19,7 @@ struct Entry {
 };
 
 struct Run {
-    std::string program = "velkrc"; // "velkrc", "velkc" or "velkdump"
+    std::string program = "velkrc"; // "velkrc", "velkc", "velkdump", or a full path
     std::vector<std::string> args;
     bool has_stdin = false; // else stdin is /dev/null
     std::string stdin_text;
