@@ -189,13 +189,14 @@ TEST(Readme, UsageLinesAreThoseOfThePrograms) {
     EXPECT_EQ("usage: " + velkdump_line, lines_of(velkdump.out).at(0) + "\n");
 }
 
-// The README's CMake lines are those of the consumer test's project.
+// The README's two CMake lines for `myapp` are those of the consumer test's
+// project; the whole consumer projects it shows are checked in tests/integration.
 TEST(Readme, CMakeLinesAreThoseOfTheConsumerTest) {
     const std::string consumer =
         read_text(VELK_SOURCE_DIR "/tests/resource/consumer/CMakeLists.txt");
     int found = 0;
     for (const Block& block : readme_blocks()) {
-        if (block.language != "cmake") continue;
+        if (block.language != "cmake" || block.text.find("myapp") == std::string::npos) continue;
         for (std::string line : lines_of(block.text)) {
             const auto app = line.find("myapp");
             if (app != std::string::npos) line.replace(app, 5, "show_message");
