@@ -59,12 +59,14 @@ TEST(AppendQuoted, NoRawControlOrHighByteAndNoCommentOpenerInAnyOutput) {
 struct Word {
     std::string name;
     bool ok;
-    const char* word;
+    std::string word;
 };
 
 const Word kWords[] = {
     {"app.msg", true, "app.msg"},
     {"App.MSG", true, "app.msg"},
+    // Only 'A' to 'Z' are lowered: '@' and '[' border them, '`' and '{' border 'a' to 'z'.
+    {"Z@A[`{az.Col", true, "z@a[`{az.col"},
     {"x\xe9.col", true, "x\xe9.col"},
     {"a1-_.;\"'", true, "a1-_.;\"'"},
     {"", false, ""},
@@ -81,7 +83,7 @@ const Word kWords[] = {
     {"Color", false, ""},
     {"velkcol", false, ""},
     {"menus", true, "menus"},
-    {std::string(512, 'a'), true, ""},
+    {std::string(511, 'a') + 'Z', true, std::string(511, 'a') + 'z'},
     {std::string(513, 'a'), false, ""},
 };
 
@@ -89,7 +91,7 @@ TEST(OutputWord, AcceptsOnlyNamesTheReaderReadsBackAsOneBareWord) {
     for (const Word& w : kWords) {
         std::string word = "junk";
         EXPECT_EQ(output_word(w.name, word), w.ok) << w.name;
-        if (w.ok && w.name.size() < 512) {
+        if (w.ok) {
             EXPECT_EQ(word, w.word);
         }
     }
