@@ -115,6 +115,8 @@ std::string resolve_target(const char* path) {
 }
 
 void warn_duplicate(const VelkcOutputs& outputs, const SeenOutput& earlier, int32_t line) {
+    // velkrc has no words for it, and the classic form prints only what velkrc prints.
+    if (outputs.options->diagnostics == DiagnosticForm::CLASSIC) return;
     std::FILE* err = console().err;
     std::fprintf(err, "%s:%d: warning: output %s is also written on line %d", outputs.script_name,
                  static_cast<int>(line), earlier.path.c_str(), static_cast<int>(earlier.line));
