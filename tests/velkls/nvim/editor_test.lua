@@ -18,16 +18,25 @@ end
 local ok, err = pcall(function()
   vim.cmd("edit " .. vim.fn.fnameescape(script))
   local buf = vim.api.nvim_get_current_buf()
-  local client_id = vim.lsp.start_client({
-    name = "velkls",
-    cmd = { velkls },
-    root_dir = vim.fn.fnamemodify(script, ":h"),
-  })
+  local client_id
+  if os.getenv("USE_FTPLUGIN") == "1" then
+    -- The project's filetype plugin knows the script by its content and starts velkls.
+    if vim.bo[buf].filetype ~= "velkrc" then fail("the script is not taken as velkrc") end
+    vim.wait(5000, function() return next(vim.lsp.buf_get_clients(buf)) ~= nil end, 20)
+    local attached = vim.lsp.buf_get_clients(buf)
+    for id, _ in pairs(attached) do client_id = id end
+  else
+    client_id = vim.lsp.start_client({
+      name = "velkls",
+      cmd = { velkls },
+      root_dir = vim.fn.fnamemodify(script, ":h"),
+    })
+    if client_id then vim.lsp.buf_attach_client(buf, client_id) end
+  end
   if not client_id then
     fail("velkls did not start")
     return
   end
-  vim.lsp.buf_attach_client(buf, client_id)
 
   -- The script has one fault: number 1 used twice, the second time on line 5
   -- (0-based 4), where the repeated number stands in the first column.

@@ -8,4 +8,12 @@ trap 'rm -rf "$work"' EXIT
 printf 'begin\nbegin message\noutput demo.msg\n1 "Hello"\n1 "World"\n3 "Again"\nend message\nend\n' >"$work/demo.rc"
 cd "$work"
 export VELKLS=$1 VELKC=$2 SCRIPT=$work/demo.rc HOME=$work XDG_STATE_HOME=$work XDG_DATA_HOME=$work
-timeout 60 nvim --headless --clean -u NONE -i NONE -n -c "luafile $here/editor_test.lua"
+plugin=$here/../../../editors/vim
+if [[ -f $plugin/ftplugin/velkrc.lua ]]; then
+    # The editor files of the project start velkls from PATH.
+    export USE_FTPLUGIN=1 PATH="$(dirname "$1"):$PATH"
+    timeout 60 nvim --headless --clean -i NONE -n --cmd "set rtp^=$plugin" \
+        -c "luafile $here/editor_test.lua"
+else
+    timeout 60 nvim --headless --clean -u NONE -i NONE -n -c "luafile $here/editor_test.lua"
+fi
