@@ -123,8 +123,9 @@ set(prefix ${WORK_DIR}/prefix)
 if(MODE STREQUAL "subdirectory")
   set(velkrc ${build}/velkrc/velkrc)
   # velkrc's tests are off inside another build: GoogleTest is not looked for.
+  # Without nlohmann-json the build leaves out velkls, and needs only a compiler.
   list(APPEND configure_args -DGREETER_VELKRC_SOURCES=${SOURCE_DIR}
-    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON)
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON)
 else()
   run_step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
   set(velkrc ${prefix}/bin/velkrc)
