@@ -15,8 +15,9 @@ endif
 let s:cpo_save = &cpo
 set cpo&vim
 
-" Files are small and a comment or the final end changes the meaning of
-" everything after it, so always parse from the top.
+" A comment or the final end changes the meaning of everything after it, so
+" always parse from the top (it takes a second or two to reach the end of a
+" script of 1.5 MB).
 syn sync fromstart
 syn case match
 
@@ -32,15 +33,15 @@ let s:word_char = '\%([^ \t/\r\x1a]\|\r\n\@!\|/\*\@!\|' . s:comment . '\)'
 " Separators and comments between two symbols.
 let s:gap = '\%(\_[ \t]\|\r\n\@=\|' . s:comment . '\)\+'
 
-" A keyword as a case-blind pattern that lets a comment stand between any
-" two of its letters and behind it.
-function! s:Keyword(word) abort
-  return '\c' . join(split(a:word, '\zs'), s:comments) . s:comments . s:word_end
-endfunction
-
-" The same without the case flag, to build larger patterns from.
+" A keyword as a pattern that lets a comment stand between any two of its
+" letters and behind it; patterns built from it start with \c, as keywords
+" work in any letter case.
 function! s:Bare(word) abort
   return join(split(a:word, '\zs'), s:comments) . s:comments . s:word_end
+endfunction
+
+function! s:Keyword(word) abort
+  return '\c' . s:Bare(a:word)
 endfunction
 
 let s:section = '\%(' . s:Bare('message') . '\|' . s:Bare('menu') . '\|'
