@@ -60,8 +60,10 @@ struct LoadResult {
     explicit operator bool() const { return file.has_value(); }
 };
 
-// Checks the bytes (copied) against the layout their header names. `name` only
-// labels the error text.
+// Checks the bytes (copied) against the layout their header names. On success
+// `file` is set, named `name`, and `error` is empty; otherwise `file` is empty
+// and `error` is one line, "NAME: ...", naming the first fault found (a file
+// larger than kMaxResourceFileSize is refused unread).
 LoadResult load_resource(std::string_view name, std::span<const uint8_t> bytes);
 
 // Reads the file at `path` and loads it as load_resource does. A file that
@@ -73,6 +75,7 @@ LoadResult load_resource_file(const std::string& path);
 // and loads what it held under `name`; the stream stays open.
 LoadResult load_resource_stream(std::FILE* stream, std::string_view name);
 
-const char* file_kind_name(FileKind kind); // "message", "menu" or "color"
+// "message", "menu" or "color"; "unknown" for a value that names no kind.
+const char* file_kind_name(FileKind kind);
 
 } // namespace velkrc
