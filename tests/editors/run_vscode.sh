@@ -1,5 +1,6 @@
 #!/bin/sh
-# Checks the VS Code extension: the manifest's first-line pattern, then the
+# Checks the VS Code extension: its client code and language configuration
+# parse, the manifest's first-line pattern claims scripts only, and the
 # TextMate grammar with vscode-tmgrammar-test at the places that
 # highlight.txt names. The tool comes from PATH, else from an npm folder in
 # WORK_DIR, where it is installed when missing. Usage: run_vscode.sh WORK_DIR
@@ -16,7 +17,11 @@ skip() {
 }
 
 command -v node >/dev/null 2>&1 || skip "node not found (Debian package nodejs)"
-node "$here/first_line.js" "$root/editors/vscode/package.json" || exit 1
+ext=$root/editors/vscode
+node --check "$ext/extension.js" || exit 1
+node -e 'JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"))' \
+    "$ext/language-configuration.json" || exit 1
+node "$here/first_line.js" "$ext/package.json" || exit 1
 
 tool=$(command -v vscode-tmgrammar-test) || tool=$work/npm/node_modules/.bin/vscode-tmgrammar-test
 if [ ! -x "$tool" ]; then
@@ -29,4 +34,4 @@ fi
 
 rm -rf "$work/cases"
 node "$here/make_tmgrammar_tests.js" "$here" "$work/cases" || exit 1
-exec "$tool" --compact --config "$root/editors/vscode/package.json" "$work/cases/*.rc"
+exec "$tool" --compact --config "$ext/package.json" "$work/cases/*.rc"
