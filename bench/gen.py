@@ -11,6 +11,9 @@ Usage, for a look at one script:
     bench/gen.py menus 1500000 out.rc       (size in bytes)
     bench/gen.py colors 1500000 out.rc
     bench/gen.py comments 1500000 out.rc
+    bench/gen.py commented 30000 out.rc     (messages, a comment on every line)
+    bench/gen.py interleaved 20000 out.rc   (color and velkcol statements, alternating)
+    bench/gen.py grouped 20000 out.rc       (the same statements, each kind together)
     bench/gen.py rc|po|gencat 30000 out.file
 """
 
@@ -206,6 +209,56 @@ def write_comments(path, target_bytes):
     return _write(path, out), expected
 
 
+def write_commented(path, count):
+    """As write_messages, with a short comment inside every entry and behind
+    it, and one on every other line."""
+    expected = []
+    out = ["/* benchmark: %d messages with comments */\n" % count, "begin /* all */\n"]
+    n = 1
+    section = 0
+    while n <= count:
+        section += 1
+        name = "cmt%02d.msg" % section
+        out.append("begin message /* %d */\n  output %s /* file */\n" % (section, name))
+        entries = min(MESSAGES_PER_SECTION, count - n + 1)
+        for local in range(1, entries + 1):
+            out.append('  %d /* no */ "%s" /* ok */\n' % (local, message_text(n)))
+            n += 1
+        out.append("end message /* done */\n")
+        expected.append(indexed_file(name, MESSAGE_KIND, entries, entries * (2 + TEXT_BYTES + 1)))
+    out.append("end /* all */\n")
+    return _write(path, out), expected
+
+
+def velkcol_statement(i):
+    return "  velkcol %d %d\n" % (i % 100, i % 7)
+
+
+def _write_color_pairs(path, count, interleaved):
+    """One color section of `count` color and `count` velkcol statements: the
+    velkcol records stand behind all color records, 10 * count bytes on."""
+    colors = [color_statement(i) for i in range(count)]
+    velkcols = [velkcol_statement(i) for i in range(count)]
+    if interleaved:
+        body = [c + v for c, v in zip(colors, velkcols)]
+    else:
+        body = colors + velkcols
+    out = ["/* benchmark: %d color and velkcol statements, %s */\n" % (
+        count, "interleaved" if interleaved else "grouped"), "begin\n",
+        "begin color\n  output pairs.col\n"] + body + ["end color\n", "end\n"]
+    expected = [Expected("pairs.col", 8 + 10 * count + 4 * count,
+                         [MAGIC, COLOR_KIND, count, count])]
+    return _write(path, out), expected
+
+
+def write_interleaved(path, count):
+    return _write_color_pairs(path, count, True)
+
+
+def write_grouped(path, count):
+    return _write_color_pairs(path, count, False)
+
+
 def write_rc(path, count):
     """The same messages as one string table of a Windows resource script."""
     out = ["STRINGTABLE\nBEGIN\n"]
@@ -240,6 +293,9 @@ WRITERS = {
     "menus": write_menus,
     "colors": write_colors,
     "comments": write_comments,
+    "commented": write_commented,
+    "interleaved": write_interleaved,
+    "grouped": write_grouped,
     "rc": write_rc,
     "po": write_po,
     "gencat": write_gencat,

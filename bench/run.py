@@ -52,29 +52,50 @@ class Case:
         self.instructions = None
         self.peak_kib = None
         self.note = ""
+        self.kind = None
 
 
 # ---------------------------------------------------------------- inputs
 
-def make_cases(velkrc, root):
+# The script kinds, each as large as the 30,000-message script or, for the
+# color pairs, 20,000 statements of each kind in one section.
+KINDS = [
+    ("menus", gen.write_menus, None),
+    ("colors", gen.write_colors, None),
+    ("comments", gen.write_comments, None),
+    ("commented", gen.write_commented, 30000),
+    ("colors interleaved", gen.write_interleaved, 20000),
+    ("colors grouped", gen.write_grouped, 20000),
+]
+VELKC_MESSAGES = [10, 3000, 30000]
+
+
+def make_cases(velkrc, velkc, root):
     cases = []
 
-    def velk(label, group, writer, amount, messages=None):
+    def velk(tool, exe, label, group, writer, amount, messages=None, kind=None):
         work = os.path.join(root, label.replace(" ", "_"))
         os.makedirs(work)
         script = os.path.join(work, "script.rc")
         size, expected = writer(script, amount)
-        cases.append(Case(label, group, [velkrc, "-c", script], work, script, size,
-                          expected=expected, tool="velkrc", messages=messages))
+        argv = [exe, "-c", script] if tool == "velkrc" else [exe, script]
+        c = Case(label, group, argv, work, script, size, expected=expected, tool=tool,
+                 messages=messages)
+        c.kind = kind or ("msg" if messages else None)
+        cases.append(c)
         return size
 
-    velk("velkrc msg 10", "start", gen.write_messages, 10, 10)
-    for n in SCALING:
-        velk("velkrc msg %d" % n, "scaling", gen.write_messages, n, n)
-    big = next(c for c in cases if c.messages == 30000).script_bytes
-    velk("velkrc menus", "kinds", gen.write_menus, big)
-    velk("velkrc colors", "kinds", gen.write_colors, big)
-    velk("velkrc comments", "kinds", gen.write_comments, big)
+    programs = [("velkrc", velkrc)] + ([("velkc", velkc)] if velkc else [])
+    big = None
+    for tool, exe in programs:
+        sizes = [10] + (SCALING if tool == "velkrc" else VELKC_MESSAGES[1:])
+        for n in sizes:
+            size = velk(tool, exe, "%s msg %d" % (tool, n), "start" if n == 10 else "scaling",
+                        gen.write_messages, n, n)
+            if n == 30000:
+                big = size
+        for kind, writer, amount in KINDS:
+            velk(tool, exe, "%s %s" % (tool, kind), "kinds", writer, amount or big, kind=kind)
 
     peers = [
         ("llvm-rc", gen.write_rc, "script.rc",
@@ -286,13 +307,20 @@ def print_table(cases):
             print("  %s: %s" % (label, note))
 
 
-def goals(cases):
-    def find(tool, n):
-        return next((c for c in cases if c.tool == tool and c.messages == n
-                     and c.median is not None), None)
+# Instructions per script byte, at most, for each script kind.
+INSTRUCTION_GOALS = [("msg", 15), ("menus", 30), ("colors", 30), ("comments", 10),
+                     ("commented", 15)]
 
-    v30, v3, v10 = find("velkrc", 30000), find("velkrc", 3000), find("velkrc", 10)
+
+def goals(cases):
+    def find(tool, n=None, kind=None):
+        return next((c for c in cases if c.tool == tool and c.median is not None
+                     and (c.messages == n if n is not None else c.kind == kind)), None)
+
     true = next((c for c in cases if c.tool == "true"), None)
+    peers = [find(t, 30000) for t in ("llvm-rc", "msgfmt", "gencat")]
+    peers = [p for p in peers if p is not None]
+    fastest = min(peers, key=lambda p: p.median) if peers else None
     results = []
 
     def goal(text, value, limit, detail):
@@ -302,31 +330,59 @@ def goals(cases):
             results.append(("PASS" if value <= limit else "FAIL",
                             text, "%.3f (limit %g)%s" % (value, limit, detail)))
 
-    peers = [find(t, 30000) for t in ("llvm-rc", "msgfmt", "gencat")]
-    peers = [p for p in peers if p is not None]
-    fastest = min(peers, key=lambda p: p.median) if peers else None
-    goal("30,000 messages: velkrc median / fastest peer median",
-         v30.median / fastest.median if v30 and fastest else None, 1 / 3,
-         ": %s ms vs %s %s ms" % (ms(v30.median), fastest.tool, ms(fastest.median))
-         if v30 and fastest else "velkrc or every peer not measured")
-    ok = v30 is not None and v30.instructions is not None
-    goal("instructions per script byte, 30,000 messages (both passes)",
-         v30.instructions / v30.script_bytes if ok else None, 50,
-         ": {:,} instructions over {:,} bytes".format(v30.instructions, v30.script_bytes)
-         if ok else "not counted")
-    ok = v10 is not None and true is not None and true.median is not None
-    goal("10 messages: velkrc median / /bin/true median",
-         v10.median / true.median if ok else None, 2,
-         ": %s ms vs %s ms" % (ms(v10.median), ms(true.median)) if ok else "not measured")
-    ok = v30 is not None and v3 is not None
-    goal("linear cost: 30,000-message median / 3,000-message median",
-         v30.median / v3.median if ok else None, 11,
-         ": %s ms vs %s ms" % (ms(v30.median), ms(v3.median)) if ok else "not measured")
-    ok = (v30 is not None and v10 is not None and v30.peak_kib is not None
-          and v10.peak_kib is not None)
-    goal("peak memory: 30,000-message peak - 10-message peak, KiB",
-         v30.peak_kib - v10.peak_kib if ok else None, 256,
-         ": %d KiB vs %d KiB" % (v30.peak_kib, v10.peak_kib) if ok else "not measured")
+    for tool in ("velkrc", "velkc"):
+        v30, v3, v10 = find(tool, 30000), find(tool, 3000), find(tool, 10)
+        if v30 is None:
+            continue
+        goal("%s 30,000 messages: median / fastest peer median" % tool,
+             v30.median / fastest.median if fastest else None, 1 / 3,
+             ": %s ms vs %s %s ms" % (ms(v30.median), fastest.tool, ms(fastest.median))
+             if fastest else "no peer measured")
+        for kind, limit in INSTRUCTION_GOALS:
+            c = v30 if kind == "msg" else find(tool, kind=kind)
+            ok = c is not None and c.instructions is not None
+            goal("%s instructions per script byte, %s" % (
+                tool, "30,000 messages" if kind == "msg" else kind),
+                c.instructions / c.script_bytes if ok else None, limit,
+                ": {:,} over {:,} bytes".format(c.instructions, c.script_bytes)
+                if ok else "not counted")
+        il, gr = find(tool, kind="colors interleaved"), find(tool, kind="colors grouped")
+        ok = il is not None and gr is not None
+        goal("%s interleaved color section median / grouped median" % tool,
+             il.median / gr.median if ok else None, 1.5,
+             ": %s ms vs %s ms%s" % (
+                 ms(il.median), ms(gr.median),
+                 "; instructions {:,} vs {:,}".format(il.instructions, gr.instructions)
+                 if il.instructions and gr.instructions else "") if ok else "not measured")
+        ok = v10 is not None and true is not None and true.median is not None
+        goal("%s 10 messages: median / /bin/true median" % tool,
+             v10.median / true.median if ok else None, 2,
+             ": %s ms vs %s ms" % (ms(v10.median), ms(true.median)) if ok else "not measured")
+        ok = v3 is not None
+        goal("%s linear cost: 30,000-message median / 3,000-message median" % tool,
+             v30.median / v3.median if ok else None, 11,
+             ": %s ms vs %s ms" % (ms(v30.median), ms(v3.median)) if ok else "not measured")
+        ok = v10 is not None and v30.peak_kib is not None and v10.peak_kib is not None
+        goal("%s peak memory: 30,000-message peak - 10-message peak, KiB" % tool,
+             v30.peak_kib - v10.peak_kib if ok else None, 256,
+             ": %d KiB vs %d KiB" % (v30.peak_kib, v10.peak_kib) if ok else "not measured")
+
+    r30, c30 = find("velkrc", 30000), find("velkc", 30000)
+    if r30 is not None and c30 is not None:
+        goal("velkc / velkrc, 30,000 messages, median", c30.median / r30.median, 1.1,
+             ": %s ms vs %s ms" % (ms(c30.median), ms(r30.median)))
+        worst = None
+        for kind in ["msg"] + [k for k, _, _ in KINDS]:
+            a = c30 if kind == "msg" else find("velkc", kind=kind)
+            b = r30 if kind == "msg" else find("velkrc", kind=kind)
+            if a is None or b is None or not a.instructions or not b.instructions:
+                continue
+            ratio = a.instructions / b.instructions
+            if worst is None or ratio > worst[0]:
+                worst = (ratio, kind)
+        goal("velkc / velkrc instructions, largest over the script kinds",
+             worst[0] if worst else None, 1.1,
+             ": on %s" % worst[1] if worst else "not counted")
     print("Goals:")
     for verdict, text, detail in results:
         print("  %s  %s = %s" % (verdict, text, detail))
@@ -359,6 +415,8 @@ def print_profile(profile, script_bytes, top=12):
 def main():
     ap = argparse.ArgumentParser(prog="bench/run.sh")
     ap.add_argument("velkrc", help="the velkrc program to measure")
+    ap.add_argument("--velkc", help="the velkc program to measure (default: velkc beside "
+                    "velkrc, where there is one)")
     ap.add_argument("--quick", action="store_true", help="fewer runs")
     ap.add_argument("--no-callgrind", action="store_true", help="skip instruction counts")
     ap.add_argument("--keep", action="store_true", help="keep the temporary folder")
@@ -367,9 +425,13 @@ def main():
     velkrc = os.path.abspath(args.velkrc)
     if not os.access(velkrc, os.X_OK):
         sys.exit("not an executable: %s" % args.velkrc)
+    velkc = args.velkc or os.path.join(os.path.dirname(velkrc), "velkc")
+    velkc = os.path.abspath(velkc) if os.access(velkc, os.X_OK) else None
+    if args.velkc and velkc is None:
+        sys.exit("not an executable: %s" % args.velkc)
     root = tempfile.mkdtemp(prefix="velkrc-bench-")
     try:
-        cases = make_cases(velkrc, root)
+        cases = make_cases(velkrc, velkc, root)
         use_callgrind = not args.no_callgrind and shutil.which("valgrind")
         profile30k = None
         timed = []
