@@ -14,8 +14,7 @@ function! s:Standard(name) abort
   let name = a:name
   let seen = 0
   while name !=# '' && index(s:standard, name) < 0 && seen < 10
-    let info = hlget(name)
-    let name = empty(info) ? '' : get(info[0], 'linksto', '')
+    let name = matchstr(execute('highlight ' . name), 'links to \zs\w\+')
     let seen += 1
   endwhile
   return name
