@@ -6,18 +6,31 @@
 function! s:IsVelkrcScript() abort
   let text = ''
   let lines = 0
+  let in_comment = 0
   let lnum = 1
   let last = min([line('$'), 1000])
-  " Comments vanish without a trace, also across lines, so strip them from
-  " the text read so far before counting the lines that are left.
   while lnum <= last && lines < 20
-    let text .= getline(lnum) . "\n"
+    " Comments vanish without a trace and may span lines.
+    let line = getline(lnum)
+    let kept = ''
+    while line !=# ''
+      if in_comment
+        let close = stridx(line, '*/')
+        let line = close < 0 ? '' : line[close + 2 :]
+        let in_comment = close < 0
+      else
+        let open = stridx(line, '/*')
+        let kept .= open < 0 ? line : strpart(line, 0, open)
+        let line = open < 0 ? '' : line[open + 2 :]
+        let in_comment = open >= 0
+      endif
+    endwhile
+    " A line feed inside a comment vanishes with it.
+    let text .= kept . (in_comment ? '' : "\n")
+    let lines += kept =~# '\S'
     let lnum += 1
-    let stripped = substitute(text, '/\*\_.\{-}\*/', '', 'g')
-    let stripped = substitute(stripped, '/\*\_.*', '', '')
-    let lines = len(filter(split(stripped, "\n"), 'v:val =~ "\\S"'))
   endwhile
-  let words = split(tolower(stripped), '[ \t\r\n]\+')
+  let words = split(tolower(text), '[ \t\r\n]\+')
   if empty(words) || words[0] !=# 'begin'
     return 0
   endif
