@@ -1,9 +1,6 @@
-#include <cstdio>
-
 #include "compiler/color_file.h"
 #include "compiler/color_section.h"
-#include "compiler/diagnostics.h"
-#include "script/console.h"
+#include "script/report.h"
 
 namespace {
 
@@ -17,17 +14,17 @@ struct ColorTally {
 // reported by expect_symbol and costs the section nothing.
 void skip_numbers(SourceFile& src, Symbol& sym, int count) {
     for (int i = 0; i < count; ++i)
-        (void)expect_symbol(src, sym, SymbolType::NUM);
+        (void)expect_symbol_as(src, sym, SymbolType::NUM, ReportId::EXPECTED_VALUE);
 }
 
 // Counts one statement when its keyword has been read, so a report names its line.
-void add_statement(ColorTally& tally, int32_t& count, const char* too_many, const SourceFile& src) {
+void add_statement(ColorTally& tally, int32_t& count, ReportId too_many, const SourceFile& src) {
     if (count < velkrc::format::kMaxColorStatements) {
         ++count;
         return;
     }
     if (tally.too_many) return;
-    std::fprintf(console().err, too_many, static_cast<int>(src.line));
+    report(src, too_many, symbol_place(src), src.line);
     tally.too_many = true;
 }
 
@@ -56,11 +53,11 @@ ColorCount count_colors(SourceFile& src, int16_t& colors, int16_t& velkcols) {
         if (get_symbol(src, sym) != 0) return ColorCount::FAILED;
         switch (sym.type) {
         case SymbolType::COLOR:
-            add_statement(tally, tally.colors, kMsgColorTooMany, src);
+            add_statement(tally, tally.colors, ReportId::COLOR_TOO_MANY, src);
             if (!skip_color_statement(src, sym)) return ColorCount::FAILED;
             break;
         case SymbolType::VELKCOL:
-            add_statement(tally, tally.velkcols, kMsgVelkcolTooMany, src);
+            add_statement(tally, tally.velkcols, ReportId::VELKCOL_TOO_MANY, src);
             skip_numbers(src, sym, 2);
             break;
         case SymbolType::END:

@@ -1,20 +1,19 @@
 #include "compiler/color_section.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "compiler/color_file.h"
 #include "compiler/compile_script.h"
-#include "compiler/diagnostics.h"
 #include "compiler/output_target.h"
-#include "script/console.h"
+#include "script/report.h"
 
 namespace format = velkrc::format;
 
 namespace {
 
-void report(const char* text) {
-    std::fputs(text, console().err);
+// A report about the symbol read last, with no arguments.
+void report_here(const SourceFile& src, ReportId id) {
+    report(src, id, symbol_place(src));
 }
 
 // Reads `output` and the file name, always both; returns the failed expectations.
@@ -26,7 +25,7 @@ ErrorCount read_color_output(SourceFile& src, Symbol& name) {
 // A position that holds another symbol takes the most recent number read into
 // `sym`, because a symbol keeps its value until the next number.
 int16_t read_number(SourceFile& src, Symbol& sym) {
-    (void)expect_symbol(src, sym, SymbolType::NUM);
+    (void)expect_symbol_as(src, sym, SymbolType::NUM, ReportId::EXPECTED_VALUE);
     return sym.value;
 }
 
@@ -45,11 +44,11 @@ ErrorCount write_color_statement(SourceFile& src, ColorSection& section, Symbol&
     format::ColorRecord record{};
     record.number = read_number(src, sym);
     if (get_symbol(src, sym) != 0) {
-        report(kMsgColorNoSymbol);
+        report(src, ReportId::COLOR_NO_SYMBOL, input_place(src));
         return 2;
     }
     if (!rgb_type_of(sym.type, record.type)) {
-        report(kMsgColorNoRgbType);
+        report(src, ReportId::COLOR_NO_RGB_TYPE, symbol_place(src), sym);
         return 1;
     }
     record.first = read_number(src, sym);
@@ -94,7 +93,7 @@ ErrorCount close_color_file(ColorSection& section, bool complete) {
         finish_output_file(section.output_handle, nullptr);
     }
     if (written) return 0;
-    std::fprintf(console().err, kMsgCantWrite, section.name);
+    report(*section.src, ReportId::CANT_WRITE, no_place(*section.src), section.name);
     return 1;
 }
 
@@ -124,19 +123,22 @@ ErrorCount compile_colors(SourceFile& src) {
     Symbol name{};
     const ErrorCount errors = read_color_output(src, name);
     if (errors != 0) {
-        report(kMsgColorAborted);
+        report_here(src, ReportId::COLOR_ABORTED);
         return errors;
     }
     ColorSection section;
+    section.src = &src;
     std::memcpy(section.name, name.text, sizeof section.name);
     int reason = 0;
     if (!open_output_file(section.file, section.name, section.output_handle, reason)) {
-        std::fprintf(console().err, kMsgCantOpenFile, section.name);
+        report_failure(src, ReportId::CANT_OPEN_OUTPUT, symbol_place(src), reason, section.name);
         return 1;
     }
     switch (count_colors(src, section.colors, section.velkcols)) {
     case ColorCount::COUNTED: break;
-    case ColorCount::FAILED: report(kMsgColorCountError); return finish_colors(section, 1);
+    case ColorCount::FAILED:
+        report_here(src, ReportId::COLOR_COUNT_ERROR);
+        return finish_colors(section, 1);
     case ColorCount::TOO_MANY: return finish_colors(section, 1);
     }
     write_color_header(section.file, section.colors, section.velkcols);

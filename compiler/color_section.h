@@ -17,6 +17,7 @@ ColorCount count_colors(SourceFile& src, int16_t& colors, int16_t& velkcols);
 
 // What the writing pass holds: the color file and where its next records go.
 struct ColorSection {
+    const SourceFile* src; // the script being compiled, whose sink gets the reports
     BinaryFile file;
     char name[kSymbolTextMax + 1]; // the file's name, for reports
     int16_t colors;                // header counts from the counting pass

@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
-#include "compiler/diagnostics.h"
 #include "compiler/output_target.h"
-#include "script/console.h"
+#include "script/report.h"
 #include "script/symbol.h"
 
 int16_t largest_mode = 0;
@@ -16,8 +15,7 @@ constexpr ErrorCount kErrorLimit = 20;
 
 // Reports a section keyword that names no section.
 void report_unknown_section(const SourceFile& src, const Symbol& sym) {
-    std::fprintf(console().err, kMsgUnknownString, static_cast<int>(src.line));
-    print_symbol(sym);
+    report(src, ReportId::UNKNOWN_SECTION, symbol_place(src), src.line, sym);
 }
 
 // One section: `sym` holds the symbol in the place of its `begin`, which
@@ -25,7 +23,7 @@ void report_unknown_section(const SourceFile& src, const Symbol& sym) {
 // false when the input ended before the section keyword.
 bool compile_section(SourceFile& src, Symbol& sym, ErrorCount& errors) {
     if (sym.type != SymbolType::BEGIN) {
-        print_expected(SymbolType::BEGIN, src.line);
+        report(src, ReportId::EXPECTED_SYMBOL, symbol_place(src), SymbolType::BEGIN, src.line, sym);
         errors = add_errors(errors, 1);
     }
     if (get_symbol(src, sym) != 0) {
@@ -57,7 +55,7 @@ ErrorCount compile_frame(SourceFile& src) {
         // Tested only between sections, so a count passing the limit in the
         // last section still ends at the final `end` without the abort.
         if (errors > kErrorLimit) {
-            std::fputs(kMsgTooManyErrors, console().err);
+            report(src, ReportId::TOO_MANY_ERRORS, symbol_place(src));
             return errors;
         }
     }

@@ -1,11 +1,10 @@
 #include "compiler/indexed_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "compiler/diagnostics.h"
 #include "compiler/output_target.h"
-#include "script/console.h"
 
 namespace format = velkrc::format;
 
@@ -13,7 +12,8 @@ namespace {
 
 constexpr int kBitsPerWord = 32;
 
-void reset_indexed_file(IndexedFile& file, const char* name) {
+void reset_indexed_file(IndexedFile& file, const SourceFile& src, const char* name) {
+    file.src = &src;
     file.output_file.fd = -1;
     file.output_file.failed = false;
     file.data_file.fd = -1;
@@ -59,21 +59,21 @@ ErrorCount close_output_file(IndexedFile& file, bool complete) {
     const OutputStats stats{file.kind, file.records, 0, 0, file.highest, file.data_size};
     finish_output_file(file.output_handle, written && complete ? &stats : nullptr);
     if (written) return 0;
-    std::fprintf(console().err, kMsgCantWrite, file.name);
+    report(*file.src, ReportId::CANT_WRITE, no_place(*file.src), file.name);
     return 1;
 }
 
 } // namespace
 
-ErrorCount open_indexed_file(const char* name, IndexedFile& file) {
-    reset_indexed_file(file, name);
+ErrorCount open_indexed_file(const SourceFile& src, const char* name, IndexedFile& file) {
+    reset_indexed_file(file, src, name);
     int reason = 0;
     if (!open_output_file(file.output_file, file.name, file.output_handle, reason)) {
-        std::fprintf(console().err, kMsgCantOpenFile, file.name);
+        report_failure(src, ReportId::CANT_OPEN_OUTPUT, symbol_place(src), reason, file.name);
         return 1;
     }
     if (!create_temp_file(file.data_file)) {
-        std::fputs(kMsgCantOpenTemp, console().err);
+        report_failure(src, ReportId::CANT_OPEN_TEMP, no_place(src), errno);
         close_output_file(file, false);
         return 1;
     }
@@ -84,16 +84,22 @@ int16_t count_entries(SourceFile& src, IndexedFile& file, EntryScanner scan_entr
     const SourceMark mark = mark_source(src);
     int16_t highest = start;
     int32_t too_high_line = 0;
+    SymbolSpan too_high_span{};
     for (;;) {
         const int16_t number = scan_entry(src);
         if (number < 0) break;
-        if (number > format::kHighestEntryNumber && too_high_line == 0) too_high_line = src.line;
+        if (number > format::kHighestEntryNumber && too_high_line == 0) {
+            too_high_line = src.line;
+            too_high_span = src.symbol;
+        }
         if (number > highest) highest = number;
     }
     if (highest <= start) return -1;
     if (highest > format::kHighestEntryNumber) {
         // Its slot count would not fit the header; the section stays behind what was read.
-        std::fprintf(console().err, kMsgNumberTooHigh, highest, too_high_line);
+        ReportPlace place = span_place(src, too_high_span);
+        place.classic_line = too_high_line;
+        report(src, ReportId::NUMBER_TOO_HIGH, place, highest, too_high_line);
         return -1;
     }
     rewind_source(src, mark);
@@ -112,15 +118,20 @@ void write_index_header(IndexedFile& file, format::FileKind kind, int16_t highes
     file.kind = static_cast<int16_t>(kind);
 }
 
-SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset,
-                     const char* duplicate_message, const SourceFile& src) {
+SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset, ReportId duplicate,
+                     const SourceFile& src) {
+    return claim_slot(file, number, offset, duplicate, src, src.symbol);
+}
+
+SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset, ReportId duplicate,
+                     const SourceFile& src, const SymbolSpan& number_span) {
     if (number < 0 || number > file.highest) {
-        std::fprintf(console().err, kMsgNumberOutOfRange, number, src.line);
+        report(src, ReportId::NUMBER_OUT_OF_RANGE, span_place(src, number_span), number, src.line);
         return SlotClaim::OUT_OF_RANGE;
     }
     // The first entry's slot holds 0 like a free one: only the bitmap tells them apart.
     if (is_claimed(file, number)) {
-        std::fprintf(console().err, duplicate_message, src.line);
+        report(src, duplicate, span_place(src, number_span), src.line, number);
         close_indexed_file(file);
         return SlotClaim::DUPLICATE;
     }
@@ -133,7 +144,7 @@ SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset,
 
 ErrorCount check_record_start(IndexedFile& file, const SourceFile& src) {
     if (file.data_size < format::kSlotReach) return 0;
-    std::fprintf(console().err, kMsgDataAreaFull, file.name, src.line);
+    report(src, ReportId::DATA_AREA_FULL, symbol_place(src), file.name, src.line);
     return add_errors(1, close_indexed_file(file));
 }
 
@@ -168,7 +179,7 @@ ErrorCount finish_indexed_file(IndexedFile& file) {
     append_data(file.output_file, file.data_file, file.data_size);
     ErrorCount errors = 0;
     if (file.data_file.failed) {
-        std::fputs(kMsgCantWriteTemp, console().err);
+        report(*file.src, ReportId::CANT_WRITE_TEMP, no_place(*file.src));
         errors = add_errors(errors, 1);
     }
     file.write_errors = close_output_file(file, errors == 0);

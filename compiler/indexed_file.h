@@ -5,6 +5,7 @@
 #include "compiler/binary_file.h"
 #include "format/indexed_layout.h"
 #include "script/error_count.h"
+#include "script/report.h"
 #include "script/source_file.h"
 #include "script/symbol.h"
 
@@ -14,6 +15,7 @@ inline constexpr int kAppendBlock = 512;
 
 // What a message or menu section holds while it writes its file.
 struct IndexedFile {
+    const SourceFile* src;  // the script being compiled, whose sink gets the reports
     BinaryFile output_file; // header and index, written in place; the data area is appended
     BinaryFile data_file;   // anonymous temporary file collecting the records
     uint16_t next_offset;   // data-area offset of the next record
@@ -38,11 +40,15 @@ enum class SlotClaim : int16_t {
     OUT_OF_RANGE, // reported: the section counts one error and keeps no record
 };
 
-ErrorCount open_indexed_file(const char* name, IndexedFile& file);
+ErrorCount open_indexed_file(const SourceFile& src, const char* name, IndexedFile& file);
 int16_t count_entries(SourceFile& src, IndexedFile& file, EntryScanner scan_entry, int16_t start);
 void write_index_header(IndexedFile& file, velkrc::format::FileKind kind, int16_t highest);
-SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset,
-                     const char* duplicate_message, const SourceFile& src);
+// Reports name the place of `number_span`, the entry's number; without it,
+// the symbol read last.
+SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset, ReportId duplicate,
+                     const SourceFile& src, const SymbolSpan& number_span);
+SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset, ReportId duplicate,
+                     const SourceFile& src);
 
 // Records go to the end of the data file through these, which keep
 // next_offset and data_size. A record begins only after check_record_start.

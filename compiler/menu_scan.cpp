@@ -1,8 +1,7 @@
 #include <cstdio>
 
-#include "compiler/diagnostics.h"
 #include "compiler/menu_section.h"
-#include "script/console.h"
+#include "script/report.h"
 #include "script/symbol.h"
 
 namespace {
@@ -67,7 +66,7 @@ ErrorCount read_menu_head(SourceFile& src, char* name, int capacity) {
     ErrorCount errors = expect_symbol(src, sym, SymbolType::OUTPUT);
     errors = add_errors(errors, expect_symbol(src, sym, SymbolType::UKSTRING));
     if (errors != 0) {
-        std::fputs(kMsgMenuAborted, console().err);
+        report(src, ReportId::MENU_ABORTED, symbol_place(src));
         return errors;
     }
     std::snprintf(name, static_cast<size_t>(capacity), "%s", sym.text);
@@ -81,5 +80,5 @@ void report_highest_menus(SourceFile& src) {
     for (int16_t number = scan_menu_entry(src); number >= 0; number = scan_menu_entry(src)) {
         if (number > highest) highest = number;
     }
-    std::fprintf(console().out, kMsgHighestMenu, highest);
+    report(src, ReportId::HIGHEST_MENU, symbol_place(src), highest);
 }

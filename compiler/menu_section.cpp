@@ -1,12 +1,9 @@
 #include "compiler/menu_section.h"
 
-#include <cstdio>
-
 #include "compiler/compile_script.h"
-#include "compiler/diagnostics.h"
 #include "compiler/indexed_file.h"
 #include "compiler/menu_record.h"
-#include "script/console.h"
+#include "script/report.h"
 #include "script/symbol.h"
 
 namespace {
@@ -54,8 +51,9 @@ void read_expected(MenuPass& pass, SymbolType type) {
     add_result(pass, expect_symbol(*pass.src, pass.sym, type));
 }
 
-void report_line(const MenuPass& pass, const char* format) {
-    std::fprintf(console().err, format, static_cast<int>(pass.src->line));
+// A report about the symbol at hand whose one argument is the line.
+void report_line(const MenuPass& pass, ReportId id) {
+    report(*pass.src, id, symbol_place(*pass.src), pass.src->line);
 }
 
 // A way out that keeps no data area: the header and index stay as written.
@@ -65,7 +63,7 @@ MenuStep abandon(MenuPass& pass) {
 }
 
 MenuStep confused(MenuPass& pass) {
-    std::fputs(kMsgConfused, console().err);
+    report(*pass.src, ReportId::CONFUSED, symbol_place(*pass.src));
     return abandon(pass);
 }
 
@@ -73,7 +71,7 @@ MenuStep confused(MenuPass& pass) {
 // length byte is reported and cut so that the record stays well-formed.
 void take_text(MenuPass& pass, CountedText& out) {
     if (make_counted_text(out, pass.sym.text)) return;
-    report_line(pass, kMsgMenuTextTooLong);
+    report_line(pass, ReportId::MENU_TEXT_TOO_LONG);
     add_mended(pass);
 }
 
@@ -93,7 +91,7 @@ void start_record(MenuPass& pass) {
 // must return; a number without a slot costs one error and keeps no record.
 bool claim_entry(MenuPass& pass, uint16_t offset) {
     if (pass.full) return true;
-    switch (claim_slot(*pass.file, pass.sym.value, offset, kMsgMenuDuplicated, *pass.src)) {
+    switch (claim_slot(*pass.file, pass.sym.value, offset, ReportId::MENU_DUPLICATED, *pass.src)) {
     case SlotClaim::CLAIMED: return true;
     case SlotClaim::DUPLICATE:
         add_result(pass, add_errors(1, pass.file->write_errors));
@@ -142,8 +140,8 @@ MenuStep head_check(MenuPass& pass) {
 void read_item(MenuPass& pass) {
     const bool store = pass.keep && pass.items < velkrc::format::kMenuItemsMax;
     if (pass.keep && !store && !pass.too_many_items) {
-        std::fprintf(console().err, kMsgMenuTooManyItems, pass.number,
-                     static_cast<int>(pass.src->line));
+        report(*pass.src, ReportId::MENU_TOO_MANY_ITEMS, symbol_place(*pass.src), pass.number,
+               pass.src->line);
         pass.too_many_items = true;
         add_mended(pass);
     }
@@ -167,7 +165,7 @@ MenuStep items_step(MenuPass& pass) {
         return MenuStep::ITEMS;
     }
     if (pass.sym.type != SymbolType::END) {
-        std::fputs(kMsgEndExpected, console().err);
+        report(*pass.src, ReportId::END_EXPECTED, symbol_place(*pass.src), pass.sym);
         add_result(pass, 1);
         return abandon(pass);
     }
@@ -262,10 +260,10 @@ ErrorCount compile_menus(SourceFile& src) {
     const ErrorCount head = read_menu_head(src, name, static_cast<int>(sizeof name));
     if (head != 0) return head;
     IndexedFile file{};
-    if (const ErrorCount opened = open_indexed_file(name, file); opened != 0) return opened;
+    if (const ErrorCount opened = open_indexed_file(src, name, file); opened != 0) return opened;
     const int16_t highest = count_menus(src, file);
     if (highest < 1) {
-        std::fputs(kMsgIndexError, console().err);
+        report(src, ReportId::INDEX_ERROR, symbol_place(src));
         close_indexed_file(file);
         return 1;
     }

@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "compiler/compile_script.h"
-#include "compiler/diagnostics.h"
-#include "script/console.h"
+#include "script/report.h"
 
 namespace {
 
@@ -34,15 +33,17 @@ struct MessagePass {
 bool write_message_entry(MessagePass& pass, SourceFile& src, Symbol& sym) {
     IndexedFile& file = *pass.file;
     const int16_t number = sym.value;
+    const SymbolSpan number_span = src.symbol;
     // A wrong symbol is reported but not counted: its text becomes the message.
-    expect_symbol(src, sym, SymbolType::STRING);
+    expect_symbol_as(src, sym, SymbolType::STRING, ReportId::EXPECTED_TEXT);
     if (pass.full) return true;
     if (const ErrorCount full = check_record_start(file, src); full != 0) {
         pass.errors = add_errors(pass.errors, full);
         pass.full = true;
         return true;
     }
-    switch (claim_slot(file, number, file.next_offset, kMsgMessageDuplicated, src)) {
+    switch (claim_slot(file, number, file.next_offset, ReportId::MESSAGE_DUPLICATED, src,
+                       number_span)) {
     case SlotClaim::DUPLICATE:
         pass.errors = add_errors(pass.errors, 1 + file.write_errors);
         return false;
@@ -94,7 +95,7 @@ int16_t scan_message_entry(SourceFile& src) {
     if (get_symbol(src, sym) != 0) return -1;
     if (sym.type == SymbolType::NUM) {
         const int16_t number = sym.value;
-        if (expect_symbol(src, sym, SymbolType::STRING) != 0) return -1;
+        if (expect_symbol_as(src, sym, SymbolType::STRING, ReportId::EXPECTED_TEXT) != 0) return -1;
         return number;
     }
     // A wrong word behind `end` is reported and changes nothing.
@@ -109,13 +110,13 @@ int16_t count_messages(SourceFile& src, IndexedFile& file) {
 void report_highest_messages(SourceFile& src) {
     Symbol sym;
     if (read_message_head(src, sym) != 0) {
-        std::fputs(kMsgMessageAborted, console().err);
+        report(src, ReportId::MESSAGE_ABORTED, symbol_place(src));
         return;
     }
     int16_t highest = 0;
     for (int16_t number = scan_message_entry(src); number >= 0; number = scan_message_entry(src))
         if (number > highest) highest = number;
-    std::fprintf(console().out, kMsgHighestMessage, highest);
+    report(src, ReportId::HIGHEST_MESSAGE, symbol_place(src), highest);
 }
 
 ErrorCount compile_messages(SourceFile& src) {
@@ -126,14 +127,14 @@ ErrorCount compile_messages(SourceFile& src) {
     Symbol sym;
     const ErrorCount head_errors = read_message_head(src, sym);
     if (head_errors != 0) {
-        std::fputs(kMsgMessageAborted, console().err);
+        report(src, ReportId::MESSAGE_ABORTED, symbol_place(src));
         return head_errors;
     }
     IndexedFile file;
-    if (open_indexed_file(sym.text, file) != 0) return 1;
+    if (open_indexed_file(src, sym.text, file) != 0) return 1;
     const int16_t highest = count_messages(src, file);
     if (highest < 1) {
-        std::fputs(kMsgIndexError, console().err);
+        report(src, ReportId::INDEX_ERROR, symbol_place(src));
         return add_errors(close_indexed_file(file), 1);
     }
     write_index_header(file, velkrc::format::FileKind::message, highest);

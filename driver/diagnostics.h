@@ -9,7 +9,8 @@ inline constexpr char kMsgIllegalOption[] = "Illegal option -";
 inline constexpr char kMsgNeedsArgument[] = "Option needs an argument -";
 
 // Driver.
-inline constexpr char kMsgCantOpenScript[] = "Can't open %s";
+// Followed by the script's name, and no newline.
+inline constexpr char kMsgCantOpenScript[] = "Can't open ";
 inline constexpr char kMsgDumpReply[] = "I can not dump files yet";
 inline constexpr char kUsageText[] = "usage:\n"
                                      "   velkrc -v [-l file] [-c file] [-d file]\n"

@@ -18,12 +18,12 @@ constexpr int kStatusUsage = 1;
 
 // The usage text; the caller returns kStatusUsage and handles no more options.
 void print_usage() {
-    std::fputs(kUsageText, console().err);
+    console_print(ConsoleStream::ERR, kUsageText);
 }
 
 // The answer to -d: the file is opened but never read.
 void dump_file(SourceFile&) {
-    std::fputs(kMsgDumpReply, console().out);
+    console_print(ConsoleStream::OUT, kMsgDumpReply);
 }
 
 // Opens the script named by the current option argument; reports a failure.
@@ -32,7 +32,8 @@ bool open_script(SourceFile& src) {
     open_source(src);
     if (src.open_failed == 0) return true;
     // No newline: a second failure continues on the same line.
-    std::fprintf(console().err, kMsgCantOpenScript, src.name);
+    console_print(ConsoleStream::ERR, kMsgCantOpenScript);
+    console_print(ConsoleStream::ERR, src.name);
     return false;
 }
 
@@ -49,8 +50,7 @@ void dump_named_file(SourceFile& src) {
 }
 
 int finish(int status) {
-    std::fflush(console().out);
-    std::fflush(console().err);
+    console_flush();
     return status;
 }
 

@@ -1,9 +1,11 @@
 #include "driver/driver.h"
 #include "platform/platform.h"
+#include "script/console.h"
 
 int main(int argc, char** argv) {
     // Without /dev/null a closed standard stream could only be filled by a
     // compiled file: give up before anything is opened.
     if (!ensure_standard_descriptors()) return 1;
+    buffer_standard_streams();
     return velkrc_main(argc, argv);
 }

@@ -42,9 +42,9 @@ bool advance_argument(OptionScanner& scan, int32_t argc) {
 }
 
 void print_option_error(const char* message, char ch) {
-    std::fputs(message, console().err);
-    std::fputc(static_cast<unsigned char>(ch), console().err);
-    std::fputc('\n', console().err);
+    const char tail[2] = {static_cast<char>(ch), '\n'};
+    console_print(ConsoleStream::ERR, message);
+    console_write(ConsoleStream::ERR, tail, sizeof tail);
 }
 
 // Opens the cluster of the next argument, or ends the scan there.

@@ -1,48 +1,55 @@
-#include <cstdio>
-
 #include "script/console.h"
-#include "script/diagnostics.h"
+#include "script/report.h"
 #include "script/symbol.h"
 
 namespace {
 
-ErrorCount report_end_of_input() {
-    std::fputs(kMsgUnexpectedEnd, console().err);
+[[gnu::cold, gnu::noinline]] ErrorCount report_end_of_input(const SourceFile& src) {
+    report(src, ReportId::UNEXPECTED_END, input_place(src));
     return 1;
+}
+
+// A report of `id` made outside any script, for the classic printers.
+Report bare_report(ReportId id) {
+    Report r{};
+    r.id = id;
+    r.severity = report_row(id).severity;
+    r.place.known = false;
+    return r;
 }
 
 } // namespace
 
 ErrorCount get_symbol(SourceFile& src, Symbol& sym) {
-    if (scan_symbol(src, sym) != 0) return report_end_of_input();
+    if (scan_symbol(src, sym) != 0) return report_end_of_input(src);
     return 0;
 }
 
 ErrorCount expect_symbol(SourceFile& src, Symbol& sym, SymbolType expected) {
-    if (scan_symbol(src, sym) != 0) return report_end_of_input();
+    return expect_symbol_as(src, sym, expected, ReportId::EXPECTED_SYMBOL);
+}
+
+ErrorCount expect_symbol_as(SourceFile& src, Symbol& sym, SymbolType expected, ReportId mismatch) {
+    if (scan_symbol(src, sym) != 0) return report_end_of_input(src);
     if (sym.type == expected) return 0;
-    print_expected(expected, src.line);
+    report(src, mismatch, symbol_place(src), expected, src.line, sym);
     return 1;
 }
 
 void print_expected(SymbolType expected, int32_t line) {
-    std::FILE* err = console().err;
-    std::fputs(kMsgExpectedSymbol, err);
-    // Types without a printed name leave "is" and "on" joined.
-    if (const char* name = symbol_type_name(expected)) std::fprintf(err, kFmtTypeName, name);
-    std::fprintf(err, kMsgOnLine, static_cast<int>(line));
+    Report r = bare_report(ReportId::EXPECTED_SYMBOL);
+    r.args[0] = report_arg(expected);
+    r.args[1] = report_arg(line);
+    r.arg_count = 2;
+    classic_emit(nullptr, r);
 }
 
 void print_symbol(const Symbol& sym) {
-    std::FILE* out = console().out;
-    std::fputs(kMsgSymbolIs, out);
-    if (const char* name = symbol_type_name(sym.type)) {
-        switch (sym.type) {
-        case SymbolType::NUM: std::fprintf(out, kFmtTypeValue, name, sym.value); break;
-        case SymbolType::STRING:
-        case SymbolType::UKSTRING: std::fprintf(out, kFmtTypeText, name, sym.text); break;
-        default: std::fprintf(out, kFmtTypeName, name); break;
-        }
-    }
-    std::fputs(kMsgEndOfLine, out);
+    Report r = bare_report(ReportId::UNKNOWN_SECTION);
+    r.args[0] = report_arg(0);
+    r.args[1] = report_arg(sym);
+    r.arg_count = 2;
+    char text[kReportTextCapacity];
+    const size_t size = format_report(r, ReportForm::CLASSIC_OUT, text, sizeof text);
+    console_write(ConsoleStream::OUT, text, size);
 }

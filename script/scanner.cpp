@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "script/char_class.h"
-#include "script/console.h"
-#include "script/diagnostics.h"
+#include "script/report.h"
 #include "script/symbol.h"
 
 namespace {
@@ -33,6 +32,94 @@ constexpr std::array<uint16_t, 256> make_keyword_rows_by_first() {
 
 inline constexpr std::array<uint16_t, 256> kKeywordRowsByFirst = make_keyword_rows_by_first();
 
+// Each keyword as two little-endian words, zero behind its end, and its length.
+struct KeywordBits {
+    uint64_t low;
+    uint64_t high;
+    int length;
+};
+
+constexpr KeywordBits keyword_bits(const char* keyword) {
+    KeywordBits bits{0, 0, 0};
+    for (int i = 0; keyword[i] != '\0'; ++i, ++bits.length) {
+        const uint64_t byte = static_cast<uint8_t>(keyword[i]);
+        if (i < 8)
+            bits.low |= byte << (8 * i);
+        else
+            bits.high |= byte << (8 * (i - 8));
+    }
+    return bits;
+}
+
+constexpr std::array<KeywordBits, kKeywordCount> make_keyword_bits() {
+    constexpr const char* keywords[kSymbolTypeCount] = {
+#define VELK_KEYWORD_TEXT(name, printed, keyword, row) keyword,
+        VELK_SYMBOL_TYPES(VELK_KEYWORD_TEXT)
+#undef VELK_KEYWORD_TEXT
+    };
+    constexpr int rows[kSymbolTypeCount] = {
+#define VELK_KEYWORD_ROW(name, printed, keyword, row) row,
+        VELK_SYMBOL_TYPES(VELK_KEYWORD_ROW)
+#undef VELK_KEYWORD_ROW
+    };
+    std::array<KeywordBits, kKeywordCount> bits{};
+    for (int i = 0; i < kSymbolTypeCount; ++i)
+        if (rows[i] != 0) bits[static_cast<size_t>(rows[i] - 1)] = keyword_bits(keywords[i]);
+    return bits;
+}
+
+inline constexpr std::array<KeywordBits, kKeywordCount> kKeywordBits = make_keyword_bits();
+inline constexpr int kKeywordLengthMax = 16;
+
+static_assert(std::endian::native == std::endian::little, "the text's first byte is the low one");
+
+// The low `count` bytes of a word, 0 to 8.
+constexpr uint64_t low_bytes(uint64_t word, int count) {
+    return count >= 8 ? word : word & ((uint64_t{1} << (8 * count)) - 1);
+}
+
+// Index of the first zero byte of a word, or 8.
+int first_zero_byte(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    const uint64_t zeros = (word - kOnes) & ~word & kHighBits;
+    return zeros == 0 ? 8 : std::countr_zero(zeros) / 8;
+}
+
+// The keyword row whose text is the `length` bytes held in `low` and `high`
+// (zero behind them), or -1.
+int keyword_row_of(uint8_t first, uint64_t low, uint64_t high, int length) {
+    for (uint32_t rows = kKeywordRowsByFirst[first]; rows != 0; rows &= rows - 1) {
+        const int row = std::countr_zero(rows);
+        const KeywordBits& bits = kKeywordBits[static_cast<size_t>(row)];
+        if (bits.length == length && bits.low == low && bits.high == high) return row;
+    }
+    return -1;
+}
+
+// lookup_keyword for a word of `length` bytes, without a pass over its text:
+// the text holds 513 bytes, so its first 16 can always be read. A NUL inside
+// the word ends the text that is compared, as in lookup_keyword.
+void lookup_keyword_sized(Symbol& sym, int length) {
+    static_assert(sizeof sym.text >= kKeywordLengthMax);
+    uint64_t low;
+    uint64_t high;
+    std::memcpy(&low, sym.text, 8);
+    std::memcpy(&high, sym.text + 8, 8);
+    const auto first = static_cast<uint8_t>(sym.text[0]);
+    int row = keyword_row_of(first, low_bytes(low, length),
+                             length > 8 ? low_bytes(high, length - 8) : 0, length);
+    if (row < 0) {
+        // Only a word with a NUL in it can still name a keyword: by its text before the NUL.
+        int compared = first_zero_byte(low_bytes(low, length));
+        if (compared == 8 && length > 8) compared += first_zero_byte(low_bytes(high, length - 8));
+        if (compared < length)
+            row = keyword_row_of(first, low_bytes(low, compared),
+                                 compared > 8 ? low_bytes(high, compared - 8) : 0, compared);
+    }
+    sym.type = row < 0 ? SymbolType::UKSTRING : keyword_table[row].type;
+}
+
 // Bytes a string stores as they come: plain for read_char and no quote, backslash or newline.
 constexpr std::array<bool, 256> make_string_run_bytes() {
     std::array<bool, 256> run = make_plain_script_bytes();
@@ -44,9 +131,25 @@ constexpr std::array<bool, 256> make_string_run_bytes() {
 inline constexpr std::array<bool, 256> kStringRunByte = make_string_run_bytes();
 static_assert(!kStringRunByte[kDosEndOfText], "a span ends in a Ctrl-Z");
 
+// File offset of the first byte of a span.
+int64_t span_offset(const SourceFile& src, DosSpan span) {
+    return src.stream.base + (span.bytes - src.stream.buf);
+}
+
+// The last of `taken` bytes of a span that hold no newline, as a symbol's end.
+SymbolEdge run_end_edge(const SourceFile& src, DosSpan span, int32_t taken) {
+    return SymbolEdge{span_offset(src, span) + taken - 1, src.line_offset, src.line};
+}
+
+// Moves the symbol's end to the last of `taken` bytes of a span. The end's
+// line stays as it is: no newline has been read since it was set.
+void end_at_run(SourceFile& src, DosSpan span, int32_t taken) {
+    src.symbol.end.offset = span_offset(src, span) + taken - 1;
+}
+
 // Copies the run of plain string bytes waiting in the buffer, up to `limit`;
-// returns the new count.
-int copy_string_run(SourceFile& src, char* text, int count, int limit) {
+// returns the new count and moves `last` to the run's last byte.
+int copy_string_run(SourceFile& src, char* text, int count, int limit, SymbolEdge& last) {
     const DosSpan span = dos_span(src.stream);
     const int32_t room = limit - count;
     if (room <= 0) return count;
@@ -55,7 +158,9 @@ int copy_string_run(SourceFile& src, char* text, int count, int limit) {
         ++taken;
     // Bytes past the room are left for the full text's own path.
     if (taken > room) taken = room;
+    if (taken == 0) return count;
     std::memcpy(text + count, span.bytes, static_cast<size_t>(taken));
+    last = run_end_edge(src, span, taken);
     dos_skip(src.stream, taken);
     return count + taken;
 }
@@ -91,22 +196,36 @@ int take_run_and_next(SourceFile& src, DosSpan span, int32_t taken) {
         return read_char(src);
     }
     dos_skip(src.stream, taken + 1);
-    if (b == '\n') count_newlines(src, 1);
+    if (b == '\n') count_newlines(src, 1, src.stream.base + src.stream.pos);
     return b;
 }
 
 // Skips the separators waiting in the buffer, counting their newlines, and
-// returns the character after them.
+// returns the character after them, its offset noted as the symbol's begin.
 int skip_separators(SourceFile& src) {
     const DosSpan span = dos_span(src.stream);
     int32_t taken = 0;
     int32_t newlines = 0;
+    int32_t line_start = 0; // in the span, behind its last newline
     while (char_is(span.bytes[taken], kClassSeparator)) {
-        newlines += span.bytes[taken] == '\n' ? 1 : 0;
+        if (span.bytes[taken] == '\n') {
+            ++newlines;
+            line_start = taken + 1;
+        }
         ++taken;
     }
-    if (newlines != 0) count_newlines(src, newlines);
-    return take_run_and_next(src, span, taken);
+    if (newlines != 0) count_newlines(src, newlines, span_offset(src, span) + line_start);
+    const uint8_t b = span.bytes[taken];
+    if (!kDirectByte[b]) {
+        dos_skip(src.stream, taken);
+        const int ch = read_char(src);
+        src.symbol.begin.offset = dos_last_start(src.stream);
+        return ch;
+    }
+    dos_skip(src.stream, taken + 1);
+    if (b == '\n') count_newlines(src, 1, src.stream.base + src.stream.pos);
+    src.symbol.begin.offset = src.stream.base + src.stream.pos - 1;
+    return b;
 }
 
 // The digits of a number read so far and their value.
@@ -121,23 +240,32 @@ void add_digit(NumberText& num, Symbol& sym, int ch) {
     num.value = static_cast<uint16_t>(num.value * 10u + static_cast<unsigned>(ch - '0'));
 }
 
-// Adds the digits waiting in the buffer and returns the character after them.
+// Adds the digits waiting in the buffer and returns the character after them;
+// the symbol ends at the last digit.
 int take_digit_run(NumberText& num, Symbol& sym, SourceFile& src) {
     const DosSpan span = dos_span(src.stream);
     int32_t taken = 0;
     while (char_is(span.bytes[taken], kClassDigit))
         add_digit(num, sym, span.bytes[taken++]);
+    if (taken != 0) end_at_run(src, span, taken);
     return take_run_and_next(src, span, taken);
 }
 
 void scan_number(SourceFile& src, Symbol& sym, int ch) {
     const bool negative = ch == '-';
-    if (char_is(ch, kClassSign)) ch = read_char(src);
+    if (char_is(ch, kClassSign)) {
+        ch = read_char(src);
+        // A sign without digits is a number of its own.
+        if (char_is(ch, kClassDigit)) src.symbol.end = last_char_edge(src);
+    }
     sym.type = SymbolType::NUM;
     NumberText num{0, 0};
     while (char_is(ch, kClassDigit)) {
         add_digit(num, sym, ch);
         ch = take_digit_run(num, sym, src);
+        if (!char_is(ch, kClassDigit)) break;
+        // A digit after a comment, or from behind a refill.
+        src.symbol.end = last_char_edge(src);
     }
     // The character that ended the digits is dropped on purpose: it is lost from the script.
     sym.text[num.count] = '\0';
@@ -158,6 +286,7 @@ inline constexpr std::array<uint8_t, 256> kLowerByte = make_lower_bytes();
 
 // Adds the word bytes waiting in the buffer, lower-cased, up to the 512 kept
 // (the rest of the run is dropped), and returns the character after them.
+// The symbol's end moves to the run's last byte.
 int take_word_run(int& count, Symbol& sym, SourceFile& src) {
     const DosSpan span = dos_span(src.stream);
     const int32_t room = kSymbolTextMax - count;
@@ -170,6 +299,7 @@ int take_word_run(int& count, Symbol& sym, SourceFile& src) {
     count += taken;
     while (kWordRunByte[span.bytes[taken]])
         ++taken;
+    if (taken != 0) end_at_run(src, span, taken);
     return take_run_and_next(src, span, taken);
 }
 
@@ -179,13 +309,16 @@ void scan_word(SourceFile& src, Symbol& sym, int ch) {
     while (ch >= 0 && !char_is(ch, kClassSeparator)) {
         if (count < kSymbolTextMax) sym.text[count++] = static_cast<char>(to_lower(ch));
         ch = take_word_run(count, sym, src);
+        if (ch < 0 || char_is(ch, kClassSeparator)) break;
+        // A word byte after a comment, or from behind a refill.
+        src.symbol.end = last_char_edge(src);
     }
     sym.text[count] = '\0';
-    lookup_keyword(sym);
+    lookup_keyword_sized(sym, count);
 }
 
-void report_unknown(const SourceFile& src, int ch) {
-    std::fprintf(console().err, kMsgUnknownChar, ch, static_cast<int>(src.line));
+[[gnu::cold, gnu::noinline]] void report_unknown(const SourceFile& src, int ch) {
+    report(src, ReportId::UNKNOWN_CHAR, char_place(src), ReportChar{ch}, src.line);
 }
 
 // Drops the rest of the line after a backslash, its newline included.
@@ -244,6 +377,10 @@ int16_t scan_symbol(SourceFile& src, Symbol& sym) {
         }
         // A separator that read_char handed out, after a comment or from the store.
         if (char_is(ch, kClassSeparator)) continue;
+        src.symbol.begin.line_offset = src.line_offset;
+        src.symbol.begin.line = src.line;
+        src.symbol.end.offset = src.symbol.begin.offset;
+        src.symbol.end.line = 0; // on the begin's line until a newline is read inside the symbol
         if (char_is(ch, kClassDigit | kClassSign)) {
             scan_number(src, sym, ch);
             return 0;
@@ -260,32 +397,57 @@ int16_t scan_symbol(SourceFile& src, Symbol& sym) {
     }
 }
 
+// The symbol's end is its closing quote; for a string without one, the last
+// character stored, or the opening quote when none was.
 int16_t read_string(SourceFile& src, char* text, int capacity) {
     if (capacity < 1) return 0;
     const int limit = capacity - 1;
     int count = 0;
+    SymbolEdge last = src.symbol.end;
     for (;;) {
-        count = copy_string_run(src, text, count, limit);
+        count = copy_string_run(src, text, count, limit, last);
+        // The common end: the closing quote right behind the run.
+        if (count < limit && src.stream.put_back_count == 0 &&
+            src.stream.buf[src.stream.pos] == '"') {
+            last.offset = src.stream.base + src.stream.pos;
+            last.line_offset = src.line_offset;
+            last.line = src.line;
+            dos_skip(src.stream, 1);
+            break;
+        }
         const int ch = read_char(src);
         if (count < limit && !char_is(ch, kClassStringStop) && ch >= 0) {
             text[count++] = static_cast<char>(ch);
+            last = last_char_edge(src);
             continue;
         }
         // A string cut off by the end of input is delivered with what was read.
         if (ch < 0) break;
         if (count >= limit) {
             // A full text only looks for its closing quote.
-            if (ch == '"') break;
+            if (ch == '"') {
+                last = last_char_edge(src);
+                break;
+            }
             continue;
         }
         if (ch == '\n') {
-            std::fprintf(console().err, kMsgStringNewline, static_cast<int>(src.line));
+            src.symbol.end = last;
+            report(src, ReportId::STRING_NEWLINE, symbol_place(src), src.line);
             break;
         }
-        if (ch == '"') break;
+        if (ch == '"') {
+            last = last_char_edge(src);
+            break;
+        }
         const int byte = read_escape(src);
-        if (byte != kNoEscapeValue) text[count++] = static_cast<char>(byte);
+        if (byte == kNoEscapeValue) continue;
+        text[count++] = static_cast<char>(byte);
+        // An escape that ends with a line feed keeps the end where it was.
+        if (const SymbolEdge here = last_char_edge(src); here.offset >= here.line_offset)
+            last = here;
     }
+    src.symbol.end = last;
     text[count] = '\0';
     return 0;
 }

@@ -17,8 +17,10 @@ constexpr std::array<bool, 256> make_comment_bytes() {
 
 inline constexpr std::array<bool, 256> kCommentByte = make_comment_bytes();
 
+// After the newline just taken: the next line begins where reading stands.
 void count_newline(SourceFile& src) {
     if (src.line < INT32_MAX) ++src.line;
+    src.line_offset = dos_tell(src.stream);
 }
 
 // Step one of read_char: the next character, its newline counted unless it
@@ -75,13 +77,24 @@ int strip_comments(SourceFile& src, int ch) {
 
 } // namespace
 
-void open_source(SourceFile& src) {
+namespace {
+
+void start_reading(SourceFile& src) {
     src.line = 1;
+    src.line_offset = 0;
+    src.symbol = SymbolSpan{};
+    src.reread_until = 0;
+}
+
+} // namespace
+
+void open_source(SourceFile& src) {
+    start_reading(src);
     src.open_failed = dos_open(src.stream, src.name) ? 0 : 1;
 }
 
 void open_source_fd(SourceFile& src, int fd) {
-    src.line = 1;
+    start_reading(src);
     src.open_failed = dos_attach(src.stream, fd) ? 0 : 1;
 }
 
@@ -113,10 +126,13 @@ void unread_char(SourceFile& src, int ch) {
 // The mark holds the line as it stands: a counted newline still in the put-back
 // store is counted again when it is read after a rewind to this mark.
 SourceMark mark_source(const SourceFile& src) {
-    return SourceMark{dos_tell(src.stream), src.line};
+    return SourceMark{dos_tell(src.stream), src.line, src.line_offset};
 }
 
 void rewind_source(SourceFile& src, SourceMark mark) {
+    const int64_t reached = dos_tell(src.stream);
+    if (reached > src.reread_until) src.reread_until = reached;
     dos_seek(src.stream, mark.position);
     src.line = mark.line;
+    src.line_offset = mark.line_offset;
 }

@@ -3,6 +3,22 @@
 #include <cstdint>
 
 #include "script/dos_text.h"
+#include "script/report_sink.h"
+
+// One end of a symbol: a byte's offset in the script, its line, and the offset
+// of the first byte of that line. Columns are worked out only for a report.
+struct SymbolEdge {
+    int64_t offset;
+    int64_t line_offset;
+    int32_t line;
+};
+
+// Where the symbol read last lies: its first and its last byte. An end whose
+// line is 0 lies on the begin's line (the scanner's hot paths leave it so).
+struct SymbolSpan {
+    SymbolEdge begin;
+    SymbolEdge end;
+};
 
 // One open resource script. The driver owns one record for the whole run and
 // reuses it for each script; open_source starts it afresh.
@@ -11,12 +27,17 @@ struct SourceFile {
     int32_t line;         // line being read; wider than 16 bits so long scripts count on
     int16_t open_failed;  // 1 when open_source could not open the file
     const char* name;     // borrowed; set by the caller before open_source
+    int64_t line_offset;  // offset of the first byte of the line being read
+    SymbolSpan symbol;    // set by every scan_symbol
+    int64_t reread_until; // a rewind went back from here: text before it is read again
+    ReportSink sink;      // set by the caller; left empty, reports print as velkrc's
 };
 
 // A remembered place in an open script, for the counting passes.
 struct SourceMark {
     int64_t position; // byte offset of the next character to be read
     int32_t line;
+    int64_t line_offset;
 };
 
 void open_source(SourceFile& src);
@@ -48,9 +69,16 @@ inline int read_char(SourceFile& src) {
     if (plain >= 0) return plain;
     return read_char_slow(src);
 }
-// Counts `newlines` newlines that a caller took straight from the buffer.
-inline void count_newlines(SourceFile& src, int32_t newlines) {
+// Counts `newlines` newlines that a caller took straight from the buffer; the
+// line after the last of them begins at `line_offset`.
+inline void count_newlines(SourceFile& src, int32_t newlines, int64_t line_offset) {
     src.line = src.line > INT32_MAX - newlines ? INT32_MAX : src.line + newlines;
+    src.line_offset = line_offset;
+}
+
+// The character read_char handed out last, as one end of a symbol.
+inline SymbolEdge last_char_edge(const SourceFile& src) {
+    return SymbolEdge{dos_last_start(src.stream), src.line_offset, src.line};
 }
 
 // Puts back a character just received from read_char; -1 is ignored.

@@ -67,8 +67,16 @@ int read_hex_escape(SourceFile& src);
 int read_octal_escape(SourceFile& src);
 void lookup_keyword(Symbol& sym);
 
-// Expectation: 0, or 1 after the diagnostic has been printed.
+enum class ReportId : int16_t;
+
+// Expectation: 0, or 1 after the diagnostic has been reported.
 ErrorCount get_symbol(SourceFile& src, Symbol& sym);
 ErrorCount expect_symbol(SourceFile& src, Symbol& sym, SymbolType expected);
+// The same where a mismatch is read on without counting it: the mismatch is
+// reported as `mismatch`, a row whose text is the expected-symbol line.
+ErrorCount expect_symbol_as(SourceFile& src, Symbol& sym, SymbolType expected, ReportId mismatch);
+
+// The classic lines, as the classic sink prints them: the expected-symbol
+// line on the error stream, the "Symbol is" line on the output stream.
 void print_expected(SymbolType expected, int32_t line);
 void print_symbol(const Symbol& sym);

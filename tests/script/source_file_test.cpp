@@ -170,7 +170,7 @@ TEST_F(SourceFileTest, MarkOnCrLfSplitByTheBuffer) {
     const std::string head(kDosBufferSize - 2, 'a');
     SourceFile& src = open_script(head + "/\r\nb");
     EXPECT_EQ(read_all(src).size(), head.size() + 3);
-    rewind_source(src, SourceMark{0, 1});
+    rewind_source(src, SourceMark{0, 1, 0});
     for (size_t i = 0; i < head.size(); ++i)
         ASSERT_EQ(read_char(src), 'a');
     EXPECT_EQ(read_char(src), '/');

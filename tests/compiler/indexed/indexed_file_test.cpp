@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "compiler/diagnostics.h"
 #include "compiler/indexed_file.h"
+#include "script/report.h"
 #include "script/symbol.h"
 #include "tests/compiler/indexed/indexed_fixture.h"
 
@@ -21,7 +21,7 @@ class IndexedFileTest : public IndexedTest {
   protected:
     int16_t open_and_count(const std::string& script, int16_t start = 0) {
         open_script(script);
-        EXPECT_EQ(open_indexed_file(path("out.msg").c_str(), file()), 0);
+        EXPECT_EQ(open_indexed_file(src(), path("out.msg").c_str(), file()), 0);
         return count_entries(src(), file(), scan_number, start);
     }
 
@@ -35,7 +35,7 @@ class IndexedFileTest : public IndexedTest {
 
 TEST_F(IndexedFileTest, OutputThatCannotBeCreated) {
     ASSERT_EQ(mkdir(path("out.msg").c_str(), 0755), 0);
-    EXPECT_EQ(open_indexed_file(path("out.msg").c_str(), file()), 1);
+    EXPECT_EQ(open_indexed_file(src(), path("out.msg").c_str(), file()), 1);
     EXPECT_EQ(err_text(), "Can't open " + path("out.msg") + "\n");
     EXPECT_FALSE(is_open(file().output_file));
     EXPECT_FALSE(is_open(file().data_file));
@@ -44,7 +44,7 @@ TEST_F(IndexedFileTest, OutputThatCannotBeCreated) {
 // The output file is already created when the temporary one fails; it is closed empty.
 TEST_F(IndexedFileTest, TemporaryFileThatCannotBeCreated) {
     ASSERT_EQ(setenv("TMPDIR", path("missing").c_str(), 1), 0);
-    const ErrorCount errors = open_indexed_file(path("out.msg").c_str(), file());
+    const ErrorCount errors = open_indexed_file(src(), path("out.msg").c_str(), file());
     unsetenv("TMPDIR");
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(err_text(), "Can't open temporary data file\n");
@@ -89,7 +89,8 @@ TEST_F(IndexedFileTest, LargestHighestNumberFillsTheIndex) {
     EXPECT_EQ(open_and_count("32766 end"), velkrc::format::kHighestEntryNumber);
     write_index_header(file(), velkrc::format::FileKind::message,
                        velkrc::format::kHighestEntryNumber);
-    EXPECT_EQ(claim_slot(file(), 32766, 0, kMsgMessageDuplicated, src()), SlotClaim::CLAIMED);
+    EXPECT_EQ(claim_slot(file(), 32766, 0, ReportId::MESSAGE_DUPLICATED, src()),
+              SlotClaim::CLAIMED);
     EXPECT_EQ(finish_indexed_file(file()), 0);
     const std::string bytes = disk_bytes("out.msg");
     ASSERT_EQ(bytes.size(), 6u + 2u * 32767u);
@@ -100,11 +101,11 @@ TEST_F(IndexedFileTest, LargestHighestNumberFillsTheIndex) {
 TEST_F(IndexedFileTest, DuplicateOfTheFirstEntryClosesBothFiles) {
     EXPECT_EQ(open_and_count("2 1 end"), 2);
     write_index_header(file(), velkrc::format::FileKind::message, 2);
-    EXPECT_EQ(claim_slot(file(), 2, 0, kMsgMessageDuplicated, src()), SlotClaim::CLAIMED);
+    EXPECT_EQ(claim_slot(file(), 2, 0, ReportId::MESSAGE_DUPLICATED, src()), SlotClaim::CLAIMED);
     write_data(file(), "abcd", 4);
-    EXPECT_EQ(claim_slot(file(), 1, 4, kMsgMessageDuplicated, src()), SlotClaim::CLAIMED);
+    EXPECT_EQ(claim_slot(file(), 1, 4, ReportId::MESSAGE_DUPLICATED, src()), SlotClaim::CLAIMED);
     write_data(file(), "ef", 2);
-    EXPECT_EQ(claim_slot(file(), 2, 6, kMsgMessageDuplicated, src()), SlotClaim::DUPLICATE);
+    EXPECT_EQ(claim_slot(file(), 2, 6, ReportId::MESSAGE_DUPLICATED, src()), SlotClaim::DUPLICATE);
     EXPECT_EQ(err_text(), "message number duplicated on line 1\n");
     EXPECT_EQ(file().write_errors, 0);
     EXPECT_FALSE(is_open(file().output_file));
@@ -120,13 +121,13 @@ TEST_F(IndexedFileTest, NumbersOutsideTheIndexAreRefused) {
     const int16_t outside[] = {4, -1, 32767, -32768};
     std::string expected_err;
     for (int16_t number : outside) {
-        EXPECT_EQ(claim_slot(file(), number, 0, kMsgMessageDuplicated, src()),
+        EXPECT_EQ(claim_slot(file(), number, 0, ReportId::MESSAGE_DUPLICATED, src()),
                   SlotClaim::OUT_OF_RANGE);
         expected_err += "Index number " + std::to_string(number) + " out of range on line 1\n";
     }
     EXPECT_EQ(err_text(), expected_err);
     EXPECT_TRUE(is_open(file().output_file));
-    EXPECT_EQ(claim_slot(file(), 3, 0, kMsgMessageDuplicated, src()), SlotClaim::CLAIMED);
+    EXPECT_EQ(claim_slot(file(), 3, 0, ReportId::MESSAGE_DUPLICATED, src()), SlotClaim::CLAIMED);
     write_data(file(), "z", 1);
     EXPECT_EQ(finish_indexed_file(file()), 0);
     EXPECT_EQ(disk_bytes("out.msg"), words({100, 1, 4, 0, 0, 0, 0}) + "z");
@@ -184,8 +185,8 @@ TEST_F(IndexedFileTest, AppendCopiesDataAreasOfEverySize) {
 TEST_F(IndexedFileTest, FailedWritesAreReportedAtTheClose) {
     open_script("1 1 end");
     const auto open_full = [&] {
-        ASSERT_EQ(open_indexed_file("/dev/full", file()), 0);
-        rewind_source(src(), SourceMark{0, 1});
+        ASSERT_EQ(open_indexed_file(src(), "/dev/full", file()), 0);
+        rewind_source(src(), SourceMark{0, 1, 0});
     };
     open_full();
     ASSERT_EQ(count_entries(src(), file(), scan_number, 0), 1);
@@ -196,8 +197,8 @@ TEST_F(IndexedFileTest, FailedWritesAreReportedAtTheClose) {
     open_full();
     ASSERT_EQ(count_entries(src(), file(), scan_number, 0), 1);
     write_index_header(file(), velkrc::format::FileKind::message, 1);
-    EXPECT_EQ(claim_slot(file(), 1, 0, kMsgMessageDuplicated, src()), SlotClaim::CLAIMED);
-    EXPECT_EQ(claim_slot(file(), 1, 0, kMsgMessageDuplicated, src()), SlotClaim::DUPLICATE);
+    EXPECT_EQ(claim_slot(file(), 1, 0, ReportId::MESSAGE_DUPLICATED, src()), SlotClaim::CLAIMED);
+    EXPECT_EQ(claim_slot(file(), 1, 0, ReportId::MESSAGE_DUPLICATED, src()), SlotClaim::DUPLICATE);
     EXPECT_EQ(file().write_errors, 1);
     EXPECT_EQ(close_indexed_file(file()), 0); // closed already: nothing more to report
 

@@ -1,0 +1,314 @@
+#include "script/report.h"
+
+#include <cstring>
+
+#include "script/console.h"
+
+namespace {
+
+constexpr ReportRow kRows[] = {
+#define VELK_REPORT_ROW(id, severity, classic_err, classic_out, clearer)                           \
+    {#id, ReportSeverity::severity, classic_err, classic_out, clearer},
+    VELK_REPORTS(VELK_REPORT_ROW)
+#undef VELK_REPORT_ROW
+};
+
+static_assert(sizeof kRows / sizeof kRows[0] == kReportCount);
+
+// Longest part of a text or a word that a clearer text quotes.
+constexpr int kQuotedMax = 40;
+
+// A text being formatted into a caller's buffer, cut at its capacity.
+struct TextOut {
+    char* bytes;
+    size_t capacity; // room for the text and its NUL
+    size_t length;
+};
+
+void put(TextOut& out, char c) {
+    if (out.length + 1 < out.capacity) out.bytes[out.length++] = c;
+}
+
+void put(TextOut& out, const char* text, size_t size) {
+    const size_t room = out.capacity - 1 - out.length;
+    const size_t taken = size < room ? size : room;
+    std::memcpy(out.bytes + out.length, text, taken);
+    out.length += taken;
+}
+
+void put(TextOut& out, const char* text) {
+    put(out, text, std::strlen(text));
+}
+
+void put_decimal(TextOut& out, int64_t value) {
+    char digits[24];
+    int count = 0;
+    uint64_t magnitude =
+        value < 0 ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10u);
+        magnitude /= 10u;
+    } while (magnitude != 0);
+    if (value < 0) put(out, '-');
+    while (count > 0)
+        put(out, digits[--count]);
+}
+
+void put_hex_byte(TextOut& out, int byte) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    put(out, kHex[(byte >> 4) & 0xF]);
+    put(out, kHex[byte & 0xF]);
+}
+
+// Up to kQuotedMax bytes of `text`, control bytes and bytes from 128 up as \xHH.
+void put_quoted(TextOut& out, const char* text) {
+    int shown = 0;
+    for (const char* p = text; *p != '\0'; ++p, ++shown) {
+        if (shown == kQuotedMax) {
+            put(out, "...");
+            return;
+        }
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte < 32 || byte >= 127) {
+            put(out, "\\x");
+            put_hex_byte(out, byte);
+        } else {
+            put(out, static_cast<char>(byte));
+        }
+    }
+}
+
+// The keyword of a keyword type, or nullptr.
+const char* keyword_of(SymbolType type) {
+    for (const KeywordRow& row : keyword_table)
+        if (row.type == type) return row.keyword;
+    return nullptr;
+}
+
+void put_type_in_words(TextOut& out, SymbolType type) {
+    switch (type) {
+    case SymbolType::NULL_: put(out, "the end of input"); return;
+    case SymbolType::UNKNOWN: put(out, "an unknown symbol"); return;
+    case SymbolType::NUM: put(out, "a number"); return;
+    case SymbolType::STRING: put(out, "a string"); return;
+    case SymbolType::UKSTRING: put(out, "a bare word"); return;
+    default: break;
+    }
+    const char* keyword = keyword_of(type);
+    put(out, '\'');
+    put(out, keyword != nullptr ? keyword : "?");
+    put(out, '\'');
+}
+
+void put_symbol_in_words(TextOut& out, const Symbol& sym) {
+    switch (sym.type) {
+    case SymbolType::NUM:
+        put(out, "the number ");
+        put_decimal(out, sym.value);
+        return;
+    case SymbolType::STRING:
+        put(out, "the string \"");
+        put_quoted(out, sym.text);
+        put(out, '"');
+        return;
+    case SymbolType::UKSTRING:
+        put(out, "the word '");
+        put_quoted(out, sym.text);
+        put(out, '\'');
+        return;
+    default: put_type_in_words(out, sym.type); return;
+    }
+}
+
+void put_char_in_words(TextOut& out, int ch) {
+    if (ch > 32 && ch < 127) {
+        put(out, '\'');
+        put(out, static_cast<char>(ch));
+        put(out, '\'');
+        return;
+    }
+    put(out, "byte 0x");
+    put_hex_byte(out, ch);
+}
+
+// The piece the expected-symbol line prints for a type: " NAME ", or nothing.
+void put_type_piece(TextOut& out, SymbolType type) {
+    const char* name = symbol_type_name(type);
+    if (name == nullptr) return;
+    put(out, ' ');
+    put(out, name);
+    put(out, ' ');
+}
+
+// What the "Symbol is" line prints after those words.
+void put_symbol_piece(TextOut& out, const Symbol& sym) {
+    const char* name = symbol_type_name(sym.type);
+    if (name == nullptr) return;
+    put(out, ' ');
+    put(out, name);
+    switch (sym.type) {
+    case SymbolType::NUM:
+        put(out, ' ');
+        put_decimal(out, sym.value);
+        return;
+    case SymbolType::STRING:
+    case SymbolType::UKSTRING:
+        put(out, ' ');
+        put(out, sym.text);
+        return;
+    default: put(out, ' '); return;
+    }
+}
+
+void put_conversion(TextOut& out, char conversion, const ReportArg& arg) {
+    switch (conversion) {
+    case 'd':
+    case 'i': put_decimal(out, arg.number); return;
+    case 'u': put_decimal(out, static_cast<uint32_t>(arg.number)); return;
+    case 'c': put(out, static_cast<char>(arg.number)); return;
+    case 's':
+        if (arg.text != nullptr) put(out, arg.text);
+        return;
+    case 'P': put_type_piece(out, static_cast<SymbolType>(arg.number)); return;
+    case 'T': put_type_in_words(out, static_cast<SymbolType>(arg.number)); return;
+    case 'C': put_char_in_words(out, arg.number); return;
+    case 'F':
+        if (arg.symbol != nullptr) put_symbol_piece(out, *arg.symbol);
+        return;
+    case 'Y':
+        if (arg.symbol != nullptr) put_symbol_in_words(out, *arg.symbol);
+        return;
+    default: return;
+    }
+}
+
+SourcePoint point_of(const SymbolEdge& edge) {
+    int64_t column = edge.offset - edge.line_offset + 1;
+    if (column < 1) column = 1;
+    if (column > INT32_MAX) column = INT32_MAX;
+    return SourcePoint{edge.line, static_cast<int32_t>(column), edge.offset, edge.line_offset};
+}
+
+ReportPlace place_of(const SymbolEdge& begin, const SymbolEdge& end, int32_t classic_line) {
+    SymbolEdge last = end;
+    if (last.line == 0) {
+        last.line = begin.line;
+        last.line_offset = begin.line_offset;
+    }
+    return ReportPlace{point_of(begin), point_of(last), classic_line, true};
+}
+
+} // namespace
+
+const ReportRow& report_row(ReportId id) {
+    return kRows[static_cast<int>(id)];
+}
+
+const char* report_severity_name(ReportSeverity severity) {
+    switch (severity) {
+    case ReportSeverity::ERROR: return "error";
+    case ReportSeverity::WARNING: return "warning";
+    case ReportSeverity::NOTE: return "note";
+    case ReportSeverity::RESULT: return "result";
+    }
+    return "error";
+}
+
+size_t format_report_text(const Report& report, const char* format, char* out, size_t capacity) {
+    if (capacity == 0) return 0;
+    TextOut text{out, capacity, 0};
+    int next = 0;
+    for (const char* p = format; *p != '\0';) {
+        // The bytes up to the next conversion go in one copy.
+        const char* percent = std::strchr(p, '%');
+        if (percent == nullptr) {
+            put(text, p);
+            break;
+        }
+        put(text, p, static_cast<size_t>(percent - p));
+        p = percent + 1;
+        if (*p == '%') {
+            put(text, '%');
+            ++p;
+            continue;
+        }
+        int index = next++;
+        if (*p >= '1' && *p <= '9' && p[1] == '$') {
+            index = *p - '1';
+            p += 2;
+        }
+        if (*p == '\0') break;
+        if (index < report.arg_count) put_conversion(text, *p, report.args[index]);
+        ++p;
+    }
+    out[text.length] = '\0';
+    return text.length;
+}
+
+size_t format_report(const Report& report, ReportForm form, char* out, size_t capacity) {
+    const ReportRow& row = report_row(report.id);
+    const char* format = form == ReportForm::CLASSIC_ERR   ? row.classic_err
+                         : form == ReportForm::CLASSIC_OUT ? row.classic_out
+                                                           : row.clearer;
+    if (format == nullptr) format = "";
+    return format_report_text(report, format, out, capacity);
+}
+
+void classic_emit(void*, const Report& report) {
+    const ReportRow& row = report_row(report.id);
+    char text[kReportTextCapacity];
+    if (row.classic_err != nullptr) {
+        const size_t size = format_report_text(report, row.classic_err, text, sizeof text);
+        console_write(ConsoleStream::ERR, text, size);
+    }
+    if (row.classic_out != nullptr) {
+        const size_t size = format_report_text(report, row.classic_out, text, sizeof text);
+        console_write(ConsoleStream::OUT, text, size);
+    }
+}
+
+void emit_report(const ReportSink& sink, Report& report) {
+    if (sink.emit != nullptr)
+        sink.emit(sink.state, report);
+    else
+        classic_emit(nullptr, report);
+}
+
+void report_args(const SourceFile& src, ReportId id, const ReportPlace& place, int32_t system_error,
+                 const ReportArg* args, int count) {
+    Report report;
+    report.id = id;
+    report.severity = report_row(id).severity;
+    report.script = src.name;
+    report.place = place;
+    const int64_t at = place.known ? place.begin.offset : dos_tell(src.stream);
+    report.reread = at < src.reread_until;
+    report.system_error = system_error;
+    if (count > kReportArgMax) count = kReportArgMax;
+    report.arg_count = static_cast<int16_t>(count);
+    for (int i = 0; i < count; ++i)
+        report.args[i] = args[i];
+    emit_report(src.sink, report);
+}
+
+ReportPlace symbol_place(const SourceFile& src) {
+    return place_of(src.symbol.begin, src.symbol.end, src.line);
+}
+
+ReportPlace span_place(const SourceFile& src, const SymbolSpan& span) {
+    return place_of(span.begin, span.end, src.line);
+}
+
+ReportPlace char_place(const SourceFile& src) {
+    const SymbolEdge here = last_char_edge(src);
+    return place_of(here, here, src.line);
+}
+
+ReportPlace input_place(const SourceFile& src) {
+    const SymbolEdge here{dos_tell(src.stream), src.line_offset, src.line};
+    return place_of(here, here, src.line);
+}
+
+ReportPlace no_place(const SourceFile& src) {
+    return ReportPlace{SourcePoint{}, SourcePoint{}, src.line, false};
+}
