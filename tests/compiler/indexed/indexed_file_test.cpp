@@ -86,9 +86,8 @@ TEST_F(IndexedFileTest, HighestNumberWithoutRoomForItsSlotIsRejected) {
 }
 
 TEST_F(IndexedFileTest, LargestHighestNumberFillsTheIndex) {
-    EXPECT_EQ(open_and_count("32766 end"), velkrc::format::kHighestEntryNumber);
-    write_index_header(file(), velkrc::format::FileKind::message,
-                       velkrc::format::kHighestEntryNumber);
+    EXPECT_EQ(open_and_count("32766 end"), 32766);
+    write_index_header(file(), velkrc::format::FileKind::message, 32766);
     EXPECT_EQ(claim_slot(file(), 32766, 0, ReportId::MESSAGE_DUPLICATED, src()),
               SlotClaim::CLAIMED);
     EXPECT_EQ(finish_indexed_file(file()), 0);
