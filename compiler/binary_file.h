@@ -1,24 +1,35 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
-// A file read and written without translation, through one window of the
-// file held in memory. Seeking costs nothing; a write or read whose target
-// lies in the window costs no system call, so index slots written in place
-// one after another are gathered into a few large writes. Any failed write,
-// flush or close is latched in `failed` and reported by close_file.
-inline constexpr int32_t kBinaryFileWindow = 65536;
+// A file read and written without translation, through a small cache of
+// windows of the file held in memory. Seeking costs nothing; a write or read
+// whose target lies in a window costs no system call, so index slots written
+// in place one after another are gathered into a few large writes, and two
+// regions written by turns (color and velkcol records) each keep a window.
+// Windows start at multiples of their size, so they never overlap. Any
+// failed write, flush or close is latched in `failed` and reported by
+// close_file.
+inline constexpr int32_t kBinaryFileWindow = 32768;
+inline constexpr int kBinaryFileWindows = 2;
+
+struct BinaryWindow {
+    int64_t start;    // file offset of bytes[0]; -1 when the window holds nothing
+    int32_t valid;    // bytes[0, valid) is an exact image of the file
+    int32_t dirty_lo; // part of the window not yet on disk: [dirty_lo, dirty_hi)
+    int32_t dirty_hi;
+    bool loaded_whole; // all the disk held here was read: bytes behind `valid` are zeros
+    unsigned char bytes[kBinaryFileWindow];
+};
 
 struct BinaryFile {
-    int fd;               // -1 when closed
-    bool failed;          // a write, flush or close went wrong
-    int64_t position;     // where the next read or write happens
-    int64_t disk_size;    // bytes the file holds on disk
-    int64_t window_start; // file offset of window[0]; -1 when no window
-    int32_t window_valid; // window[0, window_valid) is an exact image of the file
-    int32_t dirty_lo;     // part of the window not yet on disk: [dirty_lo, dirty_hi)
-    int32_t dirty_hi;
-    unsigned char window[kBinaryFileWindow];
+    int fd;            // -1 when closed
+    bool failed;       // a write, flush or close went wrong
+    int64_t position;  // where the next read or write happens
+    int64_t disk_size; // bytes the file holds on disk
+    int32_t current;   // the window used last; the other one goes first
+    BinaryWindow windows[kBinaryFileWindows];
 };
 
 // Creates the file, or empties it when it exists ("w+b"). False on failure.
@@ -34,11 +45,40 @@ void seek_file_end(BinaryFile& file);
 int64_t tell_file(const BinaryFile& file);
 int64_t file_size(const BinaryFile& file);
 
-void write_bytes(BinaryFile& file, const void* bytes, size_t count);
+// write_bytes for every write that does not land inside the window used last.
+void write_bytes_slow(BinaryFile& file, const void* bytes, size_t count);
+
+// Inline because most writes are small and land next to the last: one copy.
+inline void write_bytes(BinaryFile& file, const void* bytes, size_t count) {
+    BinaryWindow& w = file.windows[file.current];
+    const int64_t offset = file.position - w.start;
+    if (w.start >= 0 && offset >= 0 && offset <= w.valid && count > 0 &&
+        count <= static_cast<size_t>(kBinaryFileWindow - offset)) {
+        const auto at = static_cast<int32_t>(offset);
+        const auto end = static_cast<int32_t>(offset + static_cast<int64_t>(count));
+        std::memcpy(w.bytes + at, bytes, count);
+        if (w.dirty_hi <= w.dirty_lo) {
+            w.dirty_lo = at;
+            w.dirty_hi = end;
+        } else {
+            if (at < w.dirty_lo) w.dirty_lo = at;
+            if (end > w.dirty_hi) w.dirty_hi = end;
+        }
+        if (end > w.valid) w.valid = end;
+        file.position += static_cast<int64_t>(count);
+        return;
+    }
+    write_bytes_slow(file, bytes, count);
+}
+
 void write_u8(BinaryFile& file, uint8_t value);
 void write_u16le(BinaryFile& file, uint16_t value);
 // Reads up to `count` bytes; returns how many were read (0 at the end).
 size_t read_bytes(BinaryFile& file, void* bytes, size_t count);
+// Writes the `count` bytes of `from` at its position to `to` at its own,
+// straight from window to window; returns how many were copied (fewer only
+// where `from` ends or cannot be read).
+size_t copy_bytes(BinaryFile& to, BinaryFile& from, size_t count);
 
 // Both return false when anything written to the file so far has failed.
 bool flush_file(BinaryFile& file);

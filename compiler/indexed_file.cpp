@@ -188,15 +188,8 @@ ErrorCount finish_indexed_file(IndexedFile& file) {
 }
 
 void append_data(BinaryFile& output_file, BinaryFile& data_file, uint32_t size) {
-    unsigned char block[kAppendBlock];
-    uint32_t left = size;
-    size_t got = 0;
-    do {
-        const size_t wanted = left < kAppendBlock ? left : kAppendBlock;
-        got = read_bytes(data_file, block, wanted);
-        if (got > 0) write_bytes(output_file, block, got);
-        left -= static_cast<uint32_t>(got);
-    } while (got == kAppendBlock);
+    // Straight from the data file's windows into the output's: the data area is never buffered.
+    copy_bytes(output_file, data_file, size);
 }
 
 ErrorCount close_indexed_file(IndexedFile& file) {

@@ -10,7 +10,7 @@
 #include "script/symbol.h"
 
 // Writing a message or menu file (layout in format/indexed_layout.h). The
-// data area is copied behind the index in blocks of this size.
+// empty index is written in blocks of this size.
 inline constexpr int kAppendBlock = 512;
 
 // What a message or menu section holds while it writes its file.

@@ -11,10 +11,11 @@
 
 namespace {
 
-// The file layer keeps one 64 KiB window of a file in memory; the cases below
-// write and read at the edges of that window, so its size is written out here
-// rather than taken from the code under test.
-constexpr int64_t kWindow = 65536;
+// The file layer keeps two 32 KiB windows of a file in memory, each starting
+// at a multiple of its size; the cases below write and read at the edges of
+// the windows, so their size is written out here rather than taken from the
+// code under test.
+constexpr int64_t kWindow = 32768;
 static_assert(kBinaryFileWindow == kWindow, "the edge cases below sit at the window's edges");
 
 // A fresh folder for the files of one test and a file record to use in it.
@@ -140,11 +141,11 @@ TEST_F(BinaryFileTest, SeeksWithinAndBehindTheWindowPatchInPlace) {
         int64_t at;
         const char* bytes;
     } patches[] = {
-        {199990, "in"},             // inside the current window
-        {10, "front"},              // far behind it, already on disk
-        {10 + kWindow - 2, "edge"}, // across the end of the window the seek made
-        {150000, "mid"},            // beyond that window, loaded again from disk
-        {12, "R"},                  // back where a window was written back
+        {199990, "in"},        // inside the current window
+        {10, "front"},         // far behind it, already on disk
+        {kWindow - 2, "edge"}, // across the end of the window the seek made
+        {150000, "mid"},       // beyond that window, loaded again from disk
+        {12, "R"},             // back where a window was written back
     };
     for (const auto& patch : patches) {
         seek_file(file(), patch.at);
@@ -153,6 +154,33 @@ TEST_F(BinaryFileTest, SeeksWithinAndBehindTheWindowPatchInPlace) {
         expected.replace(static_cast<size_t>(patch.at), text.size(), text);
     }
     EXPECT_EQ(file_size(file()), 200000);
+    EXPECT_EQ(read_at(0, expected.size()), expected);
+    EXPECT_TRUE(close_file(file()));
+    EXPECT_EQ(disk_bytes("out.bin"), expected);
+}
+
+// Records written by turns to two regions far apart, as color and velkcol
+// records are: each region keeps a window, and each window moves on at its
+// region's own pace, the records crossing window edges at other offsets.
+TEST_F(BinaryFileTest, TwoRegionsWrittenByTurns) {
+    const int records = 20000;
+    const int64_t second = 8 + 10 * int64_t{records};
+    std::string expected(static_cast<size_t>(second + 4 * records), '\0');
+    ASSERT_TRUE(create_binary_file(file(), path("out.bin").c_str()));
+    for (int i = 0; i < records; ++i) {
+        const std::string a = pattern_bytes(10 + static_cast<size_t>(i % 7)).substr(i % 7, 10);
+        const std::string b = pattern_bytes(4 + static_cast<size_t>(i % 5)).substr(i % 5, 4);
+        seek_file(file(), 8 + 10 * int64_t{i});
+        write_bytes(file(), a.data(), a.size());
+        seek_file(file(), second + 4 * int64_t{i});
+        write_bytes(file(), b.data(), b.size());
+        expected.replace(static_cast<size_t>(8 + 10 * i), 10, a);
+        expected.replace(static_cast<size_t>(second + 4 * i), 4, b);
+    }
+    seek_file(file(), 0);
+    write_bytes(file(), "head0123", 8);
+    expected.replace(0, 8, "head0123");
+    EXPECT_EQ(file_size(file()), static_cast<int64_t>(expected.size()));
     EXPECT_EQ(read_at(0, expected.size()), expected);
     EXPECT_TRUE(close_file(file()));
     EXPECT_EQ(disk_bytes("out.bin"), expected);
