@@ -35,6 +35,15 @@ COLOR_KIND = 3
 MAGIC = 100
 
 
+def write_stray_characters(path, count):
+    """`begin` and `count` bytes '#': every one is reported and skipped, and
+    the end of input follows. Returns the script's size."""
+    data = b"begin\n" + b"#" * count
+    with open(path, "wb") as f:
+        f.write(data)
+    return len(data)
+
+
 def message_text(n):
     """A 40-byte text that names its number, printable and free of escapes."""
     head = "Message %05d: " % n

@@ -68,6 +68,7 @@ KINDS = [
     ("colors grouped", gen.write_grouped, 20000),
 ]
 VELKC_MESSAGES = [10, 3000, 30000]
+REPORTS = 10000000
 
 
 def make_cases(velkrc, velkc, root):
@@ -121,6 +122,16 @@ def make_cases(velkrc, velkc, root):
             size, _ = writer(script, n)
             cases.append(Case(label, "peer", argv(exe, script, work), work, script, size,
                               tool=name, messages=n, output=os.path.join(work, output)))
+
+    # Ten million reports: 10 MB of '#', each a character no symbol begins with.
+    work = os.path.join(root, "reports")
+    os.makedirs(work)
+    script = os.path.join(work, "script.rc")
+    size = gen.write_stray_characters(script, REPORTS)
+    c = Case("velkrc %s reports" % "{:,}".format(REPORTS), "reports", [velkrc, "-c", script],
+             work, script, size, tool="velkrc")
+    c.kind = "reports"
+    cases.append(c)
 
     msg30k = next(c for c in cases if c.messages == 30000 and c.tool == "velkrc")
     cases.append(Case("floor: /bin/true", "floor", ["/bin/true"], root, None, 0, tool="true"))
@@ -367,6 +378,11 @@ def goals(cases):
              v30.peak_kib - v10.peak_kib if ok else None, 256,
              ": %d KiB vs %d KiB" % (v30.peak_kib, v10.peak_kib) if ok else "not measured")
 
+    rep = find("velkrc", kind="reports")
+    goal("velkrc %s reports, both streams to /dev/null: median, s" % "{:,}".format(REPORTS),
+         rep.median if rep else None, 0.5,
+         ": %s ms" % ms(rep.median) if rep else "not measured")
+
     r30, c30 = find("velkrc", 30000), find("velkc", 30000)
     if r30 is not None and c30 is not None:
         goal("velkc / velkrc, 30,000 messages, median", c30.median / r30.median, 1.1,
@@ -449,7 +465,7 @@ def main():
                 continue
             measure_peak(c)
             if use_callgrind:
-                if (c.tool, c.messages) in CALLGRIND_SKIP:
+                if (c.tool, c.messages) in CALLGRIND_SKIP or c.kind == "reports":
                     c.note = "instructions not counted: too slow under callgrind"
                 else:
                     profile = measure_instructions(c, root)

@@ -35,7 +35,8 @@ void console_write(ConsoleStream stream, const char* bytes, size_t size) {
         std::fflush(file_of(last_written));
         last_written = stream;
     }
-    std::fwrite(bytes, 1, size, file_of(stream));
+    // The streams are not shared between threads: the lock would only cost.
+    fwrite_unlocked(bytes, 1, size, file_of(stream));
 }
 
 void console_print(ConsoleStream stream, const char* text) {

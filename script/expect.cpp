@@ -38,16 +38,16 @@ ErrorCount expect_symbol_as(SourceFile& src, Symbol& sym, SymbolType expected, R
 
 void print_expected(SymbolType expected, int32_t line) {
     Report r = bare_report(ReportId::EXPECTED_SYMBOL);
-    r.args[0] = report_arg(expected);
-    r.args[1] = report_arg(line);
+    const ReportArg args[] = {report_arg(expected), report_arg(line)};
+    r.args = args;
     r.arg_count = 2;
     classic_emit(nullptr, r);
 }
 
 void print_symbol(const Symbol& sym) {
     Report r = bare_report(ReportId::UNKNOWN_SECTION);
-    r.args[0] = report_arg(0);
-    r.args[1] = report_arg(sym);
+    const ReportArg args[] = {report_arg(0), report_arg(sym)};
+    r.args = args;
     r.arg_count = 2;
     char text[kReportTextCapacity];
     const size_t size = format_report(r, ReportForm::CLASSIC_OUT, text, sizeof text);

@@ -160,23 +160,39 @@ void put_symbol_piece(TextOut& out, const Symbol& sym) {
     }
 }
 
+// A conversion whose argument is of another kind prints nothing.
 void put_conversion(TextOut& out, char conversion, const ReportArg& arg) {
+    const bool number = arg.kind != ReportArgKind::TEXT && arg.kind != ReportArgKind::SYMBOL;
+    const bool text = arg.kind == ReportArgKind::TEXT && arg.text != nullptr;
+    const bool symbol = arg.kind == ReportArgKind::SYMBOL && arg.symbol != nullptr;
     switch (conversion) {
     case 'd':
-    case 'i': put_decimal(out, arg.number); return;
-    case 'u': put_decimal(out, static_cast<uint32_t>(arg.number)); return;
-    case 'c': put(out, static_cast<char>(arg.number)); return;
-    case 's':
-        if (arg.text != nullptr) put(out, arg.text);
+    case 'i':
+        if (number) put_decimal(out, arg.number);
         return;
-    case 'P': put_type_piece(out, static_cast<SymbolType>(arg.number)); return;
-    case 'T': put_type_in_words(out, static_cast<SymbolType>(arg.number)); return;
-    case 'C': put_char_in_words(out, arg.number); return;
+    case 'u':
+        if (number) put_decimal(out, static_cast<uint32_t>(arg.number));
+        return;
+    case 'c':
+        if (number) put(out, static_cast<char>(arg.number));
+        return;
+    case 's':
+        if (text) put(out, arg.text);
+        return;
+    case 'P':
+        if (number) put_type_piece(out, static_cast<SymbolType>(arg.number));
+        return;
+    case 'T':
+        if (number) put_type_in_words(out, static_cast<SymbolType>(arg.number));
+        return;
+    case 'C':
+        if (number) put_char_in_words(out, arg.number);
+        return;
     case 'F':
-        if (arg.symbol != nullptr) put_symbol_piece(out, *arg.symbol);
+        if (symbol) put_symbol_piece(out, *arg.symbol);
         return;
     case 'Y':
-        if (arg.symbol != nullptr) put_symbol_in_words(out, *arg.symbol);
+        if (symbol) put_symbol_in_words(out, *arg.symbol);
         return;
     default: return;
     }
@@ -284,10 +300,8 @@ void report_args(const SourceFile& src, ReportId id, const ReportPlace& place, i
     const int64_t at = place.known ? place.begin.offset : dos_tell(src.stream);
     report.reread = at < src.reread_until;
     report.system_error = system_error;
-    if (count > kReportArgMax) count = kReportArgMax;
     report.arg_count = static_cast<int16_t>(count);
-    for (int i = 0; i < count; ++i)
-        report.args[i] = args[i];
+    report.args = args;
     emit_report(src.sink, report);
 }
 

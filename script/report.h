@@ -77,9 +77,11 @@ enum class ReportArgKind : int16_t { INT, TEXT, CHAR, TYPE, SYMBOL };
 
 struct ReportArg {
     ReportArgKind kind;
-    int32_t number;       // INT, CHAR (0..255), TYPE (a SymbolType)
-    const char* text;     // TEXT
-    const Symbol* symbol; // SYMBOL
+    union {
+        int32_t number;       // INT, CHAR (0..255), TYPE (a SymbolType)
+        const char* text;     // TEXT
+        const Symbol* symbol; // SYMBOL
+    };
 };
 
 inline constexpr int kReportArgMax = 4;
@@ -92,7 +94,7 @@ struct Report {
     bool reread;          // the place lies in text read a second time: see below
     int32_t system_error; // errno of a failed system call behind the report, else 0
     int16_t arg_count;
-    ReportArg args[kReportArgMax];
+    const ReportArg* args; // arg_count of them
 };
 // `reread`: every section reads its entries twice, and a report about text
 // that both readings meet is made twice, with the same id and place; the
@@ -128,19 +130,29 @@ struct ReportChar {
     int ch;
 };
 inline ReportArg report_arg(int value) {
-    return ReportArg{ReportArgKind::INT, value, nullptr, nullptr};
+    ReportArg arg{ReportArgKind::INT, {}};
+    arg.number = value;
+    return arg;
 }
 inline ReportArg report_arg(const char* text) {
-    return ReportArg{ReportArgKind::TEXT, 0, text, nullptr};
+    ReportArg arg{ReportArgKind::TEXT, {}};
+    arg.text = text;
+    return arg;
 }
 inline ReportArg report_arg(ReportChar c) {
-    return ReportArg{ReportArgKind::CHAR, c.ch, nullptr, nullptr};
+    ReportArg arg{ReportArgKind::CHAR, {}};
+    arg.number = c.ch;
+    return arg;
 }
 inline ReportArg report_arg(SymbolType type) {
-    return ReportArg{ReportArgKind::TYPE, static_cast<int32_t>(type), nullptr, nullptr};
+    ReportArg arg{ReportArgKind::TYPE, {}};
+    arg.number = static_cast<int32_t>(type);
+    return arg;
 }
 inline ReportArg report_arg(const Symbol& sym) {
-    return ReportArg{ReportArgKind::SYMBOL, 0, nullptr, &sym};
+    ReportArg arg{ReportArgKind::SYMBOL, {}};
+    arg.symbol = &sym;
+    return arg;
 }
 
 // Hands a report to `sink`.

@@ -244,6 +244,11 @@ bool apply_section(const Section& section, Case& result, Seen& seen, std::string
     } else if (kind == "stderr") {
         if (!once(seen.err, section, error)) return false;
         result.err = content;
+    } else if (kind == "stdout+stderr") {
+        // Both streams go to one pipe, as `2>&1` sends them to one file.
+        if (!once(seen.out, section, error) || !once(seen.err, section, error)) return false;
+        result.run.shared_streams = true;
+        result.out = content;
     } else if (kind == "output") {
         if (!needs_path(section, error)) return false;
         for (const Entry& output : result.outputs) {

@@ -23,6 +23,7 @@ struct Run {
     std::vector<std::string> args;
     bool has_stdin = false; // else stdin is /dev/null
     std::string stdin_text;
+    bool shared_streams = false; // stderr goes where stdout goes; `out` gets both
     std::vector<Entry> inputs;
     int timeout_seconds = 60;
 };

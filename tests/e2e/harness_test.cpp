@@ -139,6 +139,8 @@ TEST(CaseFile, MalformedCasesAreRejected) {
         "--- args\n--- stdout\n--- args\n--- stdout\n--- stdout\n",
         "--- args\n--- args\n--- status\n1\n--- status\n2\n",
         "--- output a\n--- output a\n",
+        "--- stdout\n--- stdout+stderr\n",
+        "--- stdout+stderr\n--- stderr\n",
     };
     for (const char* text : bad) {
         CaseFile result;
@@ -183,6 +185,24 @@ TEST(RunInFreshFolder, RunsTheProgramAmongItsInputsOnly) {
     ASSERT_EQ(outcome.entries.size(), 2u);
     EXPECT_EQ(outcome.entries[0].path, "d");
     EXPECT_EQ(outcome.entries[1].content, "anything");
+}
+
+// -d answers on the output stream, a failed open on the error stream: one
+// pipe holds both, in the order of the options.
+TEST(RunInFreshFolder, SharedStreamsGoToOnePipe) {
+    CaseFile parsed;
+    std::string error;
+    ASSERT_TRUE(
+        e2e::parse_case("--- args\n-c\ngone.rc\n-d\nx.rc\n--- file x.rc\n\n"
+                        "--- stdout+stderr (noeol)\nCan't open gone.rcI can not dump files yet\n",
+                        parsed, error))
+        << error;
+    ASSERT_EQ(parsed.runs.size(), 1u);
+    EXPECT_TRUE(parsed.runs[0].run.shared_streams);
+    const e2e::Outcome outcome = e2e::run_in_fresh_folder(parsed.runs[0].run);
+    EXPECT_EQ(outcome.problem, "");
+    EXPECT_EQ(outcome.out, "Can't open gone.rcI can not dump files yet");
+    EXPECT_EQ(outcome.err, "");
 }
 
 std::string write_case_file(const std::string& text) {

@@ -191,7 +191,9 @@ void run_program(const std::string& folder, const std::string& program, const Ru
     // A child that ends before reading all of its input must not end the harness.
     signal(SIGPIPE, SIG_IGN);
     const pid_t pid = outcome.problem.empty() ? fork() : -1;
-    if (pid == 0) exec_child(folder, program, run.args, in_pipe[0], out_pipe[1], err_pipe[1]);
+    if (pid == 0)
+        exec_child(folder, program, run.args, in_pipe[0], out_pipe[1],
+                   run.shared_streams ? out_pipe[1] : err_pipe[1]);
     close(out_pipe[1]);
     close(err_pipe[1]);
     if (in_pipe[0] >= 0) close(in_pipe[0]);
