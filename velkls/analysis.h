@@ -13,11 +13,13 @@ struct Diagnostic {
     size_t end;   // one past its last byte
     int32_t line; // as velkc counts them, from 1
     int32_t column;
-    bool is_error;
+    int severity;     // as the protocol counts: 1 error, 2 warning, 3 information
     std::string code; // the report's name in the table of diagnostics
     std::string message;
-    int id;       // the report's row in the table of diagnostics
-    int expected; // the symbol type an expectation wanted, else -1
+    int id;            // the report's row in the table of diagnostics
+    int expected;      // the symbol type an expectation wanted, else -1
+    std::string found; // the text of the symbol the report names, if any
+    int found_type;    // its symbol type, else -1
 };
 
 enum class PartKind {
@@ -44,8 +46,15 @@ struct Part {
     std::vector<Part> children;
 };
 
+// An output name of the script and what --stats says of its file.
+struct OutputName {
+    size_t start, end;
+    std::string stats_line; // empty when the file was not written to its end
+};
+
 struct Analysis {
     std::vector<Diagnostic> diagnostics;
+    std::vector<OutputName> outputs;
     std::vector<Part> sections; // in script order
 };
 

@@ -20,10 +20,53 @@ std::FILE* quiet_stream() {
     return quiet;
 }
 
+// Collects the reports of one compile, each fault once.
+struct MemorySink {
+    CompileRun* run;
+    std::vector<std::pair<int16_t, int64_t>> seen; // id and first byte of each report kept
+};
+
+void memory_emit(void* state, const Report& report) {
+    auto& sink = *static_cast<MemorySink*>(state);
+    // What a section prints as its result (largest mode) is no fault.
+    if (report.severity == ReportSeverity::RESULT) return;
+    const auto id = static_cast<int16_t>(report.id);
+    const int64_t begin = report.place.known ? report.place.begin.offset : 0;
+    if (report.reread) {
+        for (const auto& [seen_id, seen_begin] : sink.seen)
+            if (seen_id == id && seen_begin == begin) return;
+    }
+    sink.seen.emplace_back(id, begin);
+    char text[kReportTextCapacity];
+    const size_t length = format_report(report, ReportForm::CLEARER, text, sizeof text);
+    CompiledReport out{id,
+                       static_cast<int16_t>(report.severity),
+                       report.place.known,
+                       begin,
+                       report.place.known ? report.place.end.offset + 1 : 0,
+                       report.place.begin.line,
+                       report.place.begin.column,
+                       std::string(text, length),
+                       -1,
+                       "",
+                       -1};
+    for (int i = 0; i < report.arg_count; ++i) {
+        const ReportArg& arg = report.args[i];
+        if (arg.kind == ReportArgKind::TYPE && out.expected < 0) out.expected = arg.number;
+        if (arg.kind == ReportArgKind::SYMBOL && arg.symbol != nullptr) {
+            out.found = arg.symbol->text;
+            out.found_type = static_cast<int>(arg.symbol->type);
+        }
+    }
+    sink.run->reports.push_back(std::move(out));
+}
+
 struct MemoryTarget {
     OutputTarget inner; // velkc's, in check mode
     CompileRun* run;
     std::vector<int16_t> inner_handles; // velkc's handle of each of our outputs
+    std::vector<ReportPlace> names;     // where each output's name stands
+    const SourceFile* script;
 };
 
 OutputOpened memory_open(void* context, const OutputRequest& request) {
@@ -31,9 +74,18 @@ OutputOpened memory_open(void* context, const OutputRequest& request) {
     const OutputOpened opened = target.inner.open(target.inner.context, request);
     if (opened.fd < 0) return opened;
     CompiledOutput out{
-        request.name, request.script != nullptr ? request.script->line : 0, false, {}, ""};
+        request.name, request.script != nullptr ? request.script->line : 0, false, {}, "", 0, 0};
+    if (request.script != nullptr) {
+        out.name_begin = request.script->symbol.begin.offset;
+        out.name_end = request.script->symbol.end.offset + 1;
+    }
     target.run->outputs.push_back(std::move(out));
     target.inner_handles.push_back(opened.handle);
+    // The name is the symbol just read.
+    target.names.push_back(request.script != nullptr
+                               ? span_place(*request.script, request.script->symbol)
+                               : ReportPlace{});
+    if (request.script != nullptr) target.script = request.script;
     // Our handle is the place in the run's list; velkc's own is kept beside it.
     return OutputOpened{opened.fd, static_cast<int16_t>(target.run->outputs.size() - 1), 0};
 }
@@ -51,6 +103,13 @@ void memory_finished(void* context, int16_t handle, const OutputStats* stats) {
     format_output_stats(line, sizeof line, out.name.c_str(), *stats);
     out.stats_line = line;
     if (!out.stats_line.empty() && out.stats_line.back() == '\n') out.stats_line.pop_back();
+    if (data_area_nearly_full(*stats) && target.script != nullptr) {
+        const uint32_t permille = data_area_permille(*stats);
+        report(*target.script, ReportId::DATA_AREA_NEARLY_FULL,
+               target.names[static_cast<size_t>(handle)], out.name.c_str(),
+               static_cast<int>(permille / 10u), static_cast<int>(permille % 10u),
+               static_cast<int>(stats->data_bytes));
+    }
 }
 
 // Restores the process-wide state of the compiler however the compile ends.
@@ -105,11 +164,13 @@ bool compile_in_memory(const std::string& text, CompileRun& run) {
     options.diagnostics = DiagnosticForm::GNU;
     options.color = ColorChoice::NEVER;
     VelkcOutputs outputs{&options, "", {}, {}};
-    MemoryTarget target{velkc_output_target(outputs), &run, {}};
+    MemoryTarget target{velkc_output_target(outputs), &run, {}, {}, nullptr};
     output_target() = OutputTarget{&target, memory_open, memory_finished};
     // Holds a stream buffer of 64 KiB: kept off the stack.
     static const std::unique_ptr<SourceFile> src = std::make_unique<SourceFile>();
     src->name = "<document>";
+    MemorySink sink{&run, {}};
+    src->sink = ReportSink{memory_emit, &sink};
     begin_script_outputs(outputs, src->name);
     open_source_fd(*src, fd);
     run.errors = compile_script(*src);

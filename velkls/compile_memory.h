@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "compiler/output_target.h"
+#include "script/report.h"
 
 // Compiles a document's text as velkc --check --stats does, in memory: the
 // text is fed to the reader through an anonymous in-memory file, and every
@@ -16,10 +17,28 @@ struct CompiledOutput {
     bool finished;    // written to its end; `stats` holds its figures
     OutputStats stats;
     std::string stats_line; // the --stats line, without its newline
+    int64_t name_begin;     // where the name stands in the text
+    int64_t name_end;       // one past its last byte
+};
+
+// One report, each fault once: a report that the second reading of a section
+// makes again at the same place is dropped.
+struct CompiledReport {
+    int16_t id;       // a ReportId
+    int16_t severity; // a ReportSeverity
+    bool known;       // false for a report about no place
+    int64_t begin;    // offset of the first byte it is about
+    int64_t end;      // one past its last byte
+    int32_t line, column;
+    std::string text;  // the clearer text
+    int expected;      // the symbol type an expectation wanted, else -1
+    std::string found; // the text of the symbol found, where the report names one
+    int found_type;    // its SymbolType, else -1
 };
 
 struct CompileRun {
     std::vector<CompiledOutput> outputs; // in the order they were opened
+    std::vector<CompiledReport> reports; // in the order they were made
     int errors;                          // the script's error count
 };
 

@@ -104,6 +104,12 @@ std::string word_at(const std::string& text, size_t offset, size_t& from, size_t
     return word;
 }
 
+// The text as a JSON string can hold it: bytes that are not UTF-8 replaced.
+std::string shown_text(const std::string& s) {
+    const Json parsed = Json::parse(shown(s), nullptr, false);
+    return parsed.is_string() ? parsed.get<std::string>() : std::string();
+}
+
 Json markdown(const std::string& value) {
     return Json{{"kind", "plaintext"}, {"value", value}};
 }
@@ -174,6 +180,11 @@ Json folding_ranges(const FeatureContext& ctx, const TextDocument& doc, const An
 }
 
 Json hover(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a, size_t offset) {
+    for (const OutputName& name : a.outputs) {
+        if (offset < name.start || offset >= name.end || name.stats_line.empty()) continue;
+        return Json{{"contents", markdown(shown_text(name.stats_line))},
+                    {"range", range_json(ctx, doc, name.start, name.end)}};
+    }
     const Part* part = innermost(a.sections, offset);
     for (const Part* p = part; p != nullptr;) {
         if (!p->hover.empty() && offset >= p->name_start && offset <= p->name_end &&
@@ -254,7 +265,7 @@ Json code_actions(const FeatureContext& ctx, const TextDocument& doc, const Anal
             Json edit = {{"range", range_json(ctx, doc, fix.start, fix.end)},
                          {"newText", fix.text}};
             Json diag = {{"range", range_json(ctx, doc, d.start, d.end)},
-                         {"severity", d.is_error ? 1 : 2},
+                         {"severity", d.severity},
                          {"code", d.code},
                          {"source", "velkc"},
                          {"message", d.message}};

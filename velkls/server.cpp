@@ -113,7 +113,7 @@ void publish(const Server& server, const OpenDocument& open, Outbox& outbox) {
     for (const Diagnostic& d : open.analysis.diagnostics) {
         list.push_back(Json{
             {"range", range_json(open.doc, d.start, d.end, server.encoding)},
-            {"severity", d.is_error ? 1 : 2},
+            {"severity", d.severity},
             {"code", d.code},
             {"source", "velkc"},
             {"message", d.message},

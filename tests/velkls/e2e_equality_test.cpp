@@ -37,8 +37,10 @@ void find_cases(const std::string& dir, std::vector<std::string>& out) {
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
         const std::string path = dir + "/" + name;
-        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".test") == 0) out.push_back(path);
-        else if (name.find('.') == std::string::npos) find_cases(path, out);
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".test") == 0)
+            out.push_back(path);
+        else if (name.find('.') == std::string::npos)
+            find_cases(path, out);
     }
     closedir(d);
 }
@@ -70,9 +72,9 @@ std::vector<Report> velkc_reports(const std::string& name, const std::string& er
 }
 
 bool valid_utf8(const std::string& s) {
-    return !nlohmann::json::parse(nlohmann::json(s).dump(-1, ' ', false,
-                                                         nlohmann::json::error_handler_t::strict),
-                                  nullptr, false)
+    return !nlohmann::json::parse(
+                nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict),
+                nullptr, false)
                 .is_discarded();
 }
 
@@ -83,12 +85,19 @@ std::vector<Report> velkls_reports(const std::string& text, const std::vector<Re
         return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     };
     std::string input;
-    input += frame({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"},
-                    {"params", {{"capabilities", {{"general", {{"positionEncodings", {"utf-8"}}}}}}}}});
-    input += frame({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"},
-                    {"params", {{"textDocument",
-                                 {{"uri", "file:///case.rc"}, {"languageId", "velkrc"}, {"version", 1},
-                                  {"text", text}}}}}});
+    input +=
+        frame({{"jsonrpc", "2.0"},
+               {"id", 1},
+               {"method", "initialize"},
+               {"params", {{"capabilities", {{"general", {{"positionEncodings", {"utf-8"}}}}}}}}});
+    input += frame({{"jsonrpc", "2.0"},
+                    {"method", "textDocument/didOpen"},
+                    {"params",
+                     {{"textDocument",
+                       {{"uri", "file:///case.rc"},
+                        {"languageId", "velkrc"},
+                        {"version", 1},
+                        {"text", text}}}}}});
     input += frame({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "shutdown"}});
     input += frame({{"jsonrpc", "2.0"}, {"method", "exit"}});
     const ServerRun run = run_velkls(VELKLS_PATH, input);

@@ -41,8 +41,13 @@ std::string expand(const std::string& line) {
         const size_t blank = inner.find(' ');
         const long count = std::strtol(inner.substr(0, blank).c_str(), nullptr, 10);
         const std::string text = blank == std::string::npos ? "" : inner.substr(blank + 1);
-        for (long k = 0; k < count; ++k)
-            out += text;
+        for (long k = 1; k <= count; ++k) {
+            // {n} in the text stands for the copy's number, from 1.
+            std::string copy = text;
+            for (size_t at_n = copy.find("{n}"); at_n != std::string::npos; at_n = copy.find("{n}"))
+                copy.replace(at_n, 3, std::to_string(k));
+            out += copy;
+        }
         i = close + 2;
     }
     out.append(line, i, std::string::npos);
