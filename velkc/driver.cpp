@@ -91,8 +91,8 @@ int velkc_main(int argc, char** argv) {
         return finish(kStatusDone);
     }
     largest_mode = options.highest ? 1 : 0;
-    static VelkcOutputs outputs;
-    outputs = VelkcOutputs{&options, "", {}, {}};
+    static VelkcOutputs outputs; // megabytes of tables: not on the stack
+    start_outputs(outputs, options);
     output_target() = velkc_output_target(outputs);
     static SourceFile src{}; // holds a stream buffer: too large for the stack
     int status = kStatusDone;
@@ -101,6 +101,5 @@ int velkc_main(int argc, char** argv) {
         // A listing still serves a broken script: its outputs are what it will write once mended.
         if (!compiled && !(options.list_outputs && src.open_failed == 0)) status = kStatusFailed;
     }
-    outputs = VelkcOutputs{};
     return finish(status);
 }

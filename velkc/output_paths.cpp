@@ -1,6 +1,6 @@
 #include "velkc/output_paths.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -26,15 +26,15 @@ bool is_part(const char* begin, size_t length, const char* text) {
 } // namespace
 
 bool join_output_path(char* out, size_t size, const char* dir, const char* name) {
-    int length = 0;
-    if (dir == nullptr) {
-        length = std::snprintf(out, size, "%s", name);
-    } else {
-        const size_t dir_length = std::strlen(dir);
-        const bool slash = dir_length > 0 && dir[dir_length - 1] == '/';
-        length = std::snprintf(out, size, "%s%s%s", dir, slash ? "" : "/", name);
-    }
-    return length >= 0 && static_cast<size_t>(length) < size;
+    const size_t dir_length = dir == nullptr ? 0 : std::strlen(dir);
+    const bool slash = dir != nullptr && (dir_length == 0 || dir[dir_length - 1] != '/');
+    const size_t name_length = std::strlen(name);
+    const size_t length = dir_length + (slash ? 1 : 0) + name_length;
+    if (length >= size) return false;
+    if (dir_length > 0) std::memcpy(out, dir, dir_length);
+    if (slash) out[dir_length] = '/';
+    std::memcpy(out + length - name_length, name, name_length + 1);
+    return true;
 }
 
 bool name_escapes_folder(const char* name) {
@@ -81,16 +81,23 @@ void normalize_path(char* out, size_t size, const char* path) {
         used += length;
         out[used] = '\0';
     });
-    if (used == 0 && size > 1) std::snprintf(out, size, ".");
+    if (used == 0 && size > 1) {
+        out[0] = '.';
+        out[1] = '\0';
+    }
 }
 
 void folder_of(char* out, size_t size, const char* path) {
+    if (size == 0) return;
     const char* slash = std::strrchr(path, '/');
+    size_t length = 1;
     if (slash == nullptr) {
-        std::snprintf(out, size, ".");
+        out[0] = '.';
     } else if (slash == path) {
-        std::snprintf(out, size, "/");
+        out[0] = '/';
     } else {
-        std::snprintf(out, size, "%.*s", static_cast<int>(slash - path), path);
+        length = std::min(static_cast<size_t>(slash - path), size - 1);
+        std::memcpy(out, path, length);
     }
+    out[std::min(length, size - 1)] = '\0';
 }

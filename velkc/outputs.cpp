@@ -50,16 +50,17 @@ void remove_named_temps(int sig) {
     raise(sig);
 }
 
-bool register_named_temp(const std::string& path) {
-    if (named_temp_count >= kNamedTempMax || path.size() >= kPathMax) return false;
-    std::memcpy(named_temps[named_temp_count], path.c_str(), path.size() + 1);
+bool register_named_temp(const char* path) {
+    const size_t length = std::strlen(path);
+    if (named_temp_count >= kNamedTempMax || length >= kPathMax) return false;
+    std::memcpy(named_temps[named_temp_count], path, length + 1);
     named_temp_count = named_temp_count + 1;
     return true;
 }
 
-void unregister_named_temp(const std::string& path) {
+void unregister_named_temp(const char* path) {
     for (int i = 0; i < named_temp_count; ++i) {
-        if (path != named_temps[i]) continue;
+        if (std::strcmp(path, named_temps[i]) != 0) continue;
         std::memcpy(named_temps[i], named_temps[named_temp_count - 1], kPathMax);
         named_temp_count = named_temp_count - 1;
         return;
@@ -76,81 +77,124 @@ OutputOpened failed(int reason) {
     return OutputOpened{-1, 0, reason};
 }
 
+// Copies `text` to `out` of `size` bytes; false when it does not fit.
+bool copy_text(char* out, size_t size, const char* text) {
+    const size_t length = std::strlen(text);
+    if (length >= size) return false;
+    std::memcpy(out, text, length + 1);
+    return true;
+}
+
+// `text` with the decimal digits of `value` behind it.
+void append_number(char* out, size_t size, long value) {
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && count < 24);
+    size_t used = std::strlen(out);
+    while (count > 0 && used + 1 < size)
+        out[used++] = digits[--count];
+    out[used] = '\0';
+}
+
 // A named temporary file in `folder`, for filesystems without anonymous ones.
-int open_named_temp(const char* folder, std::string& temp) {
+int open_named_temp(const char* folder, PendingOutput& pending) {
     const SignalsHeld held;
-    std::string pattern = std::string(folder) + "/.velkc-XXXXXX";
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    static constexpr char kPattern[] = "/.velkc-XXXXXX";
+    const size_t length = std::strlen(folder);
+    if (length + sizeof kPattern > kPathMax) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(pending.temp, folder, length);
+    std::memcpy(pending.temp + length, kPattern, sizeof kPattern);
+    const int fd = mkostemp(pending.temp, O_CLOEXEC);
     if (fd < 0) return -1;
-    if (!register_named_temp(pattern)) {
-        unlink(pattern.c_str());
+    if (!register_named_temp(pending.temp)) {
+        unlink(pending.temp);
         close(fd);
         errno = EMFILE;
         return -1;
     }
-    temp = pattern;
+    pending.named = true;
     return fd;
 }
 
 // An empty file in the target's folder that no name leads to yet.
-int open_staged_file(const char* target, PendingOutput& pending) {
+int open_staged_file(PendingOutput& pending) {
     char folder[kPathMax];
-    folder_of(folder, sizeof folder, target);
+    folder_of(folder, sizeof folder, pending.target);
     const int fd = open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
-    const int named = open_named_temp(folder, pending.temp);
-    if (named < 0) return -1;
-    pending.named = true;
-    fchmod(named, new_file_mode());
+    const int named = open_named_temp(folder, pending);
+    if (named >= 0) fchmod(named, new_file_mode());
     return named;
 }
 
 // Where the output really goes: a link is followed, as writing in place would.
-std::string resolve_target(const char* path) {
+void resolve_target(PendingOutput& pending) {
+    std::memcpy(pending.target, pending.path, sizeof pending.target);
     struct stat st {};
-    if (lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (lstat(pending.path, &st) != 0 || !S_ISLNK(st.st_mode)) return;
     char resolved[PATH_MAX];
-    if (realpath(path, resolved) == nullptr) return path;
-    return resolved;
+    if (realpath(pending.path, resolved) != nullptr)
+        copy_text(pending.target, sizeof pending.target, resolved);
 }
 
-void warn_duplicate(const VelkcOutputs& outputs, const SeenOutput& earlier, int32_t line) {
+const char* seen_path(const VelkcOutputs& outputs, const SeenOutput& seen) {
+    return outputs.seen_text + seen.text;
+}
+
+void warn_duplicate(const VelkcOutputs& outputs, const PendingOutput& later,
+                    const SeenOutput& earlier) {
     // velkrc has no words for it, and the classic form prints only what velkrc prints.
     if (outputs.options->diagnostics == DiagnosticForm::CLASSIC) return;
     std::FILE* err = console().err;
     std::fprintf(err, "%s:%d: warning: output %s is also written on line %d", outputs.script_name,
-                 static_cast<int>(line), earlier.path.c_str(), static_cast<int>(earlier.line));
-    if (earlier.script != outputs.script_name) std::fprintf(err, " of %s", earlier.script.c_str());
+                 static_cast<int>(later.line), later.path, static_cast<int>(earlier.line));
+    if (std::strcmp(earlier.script, outputs.script_name) != 0)
+        std::fprintf(err, " of %s", earlier.script);
     std::fputs("; the later file is kept\n", err);
 }
 
-// Notes the output in the run's list; prints it for --list-outputs the first time.
-size_t note_output(VelkcOutputs& outputs, const std::string& path, int32_t line) {
+// Notes the output in the run's list; prints it for --list-outputs the first
+// time; warns when an earlier section named it already.
+void note_output(VelkcOutputs& outputs, PendingOutput& pending) {
     char normalized[kPathMax];
-    normalize_path(normalized, sizeof normalized, path.c_str());
-    for (size_t i = 0; i < outputs.seen.size(); ++i) {
-        if (outputs.seen[i].normalized != normalized) continue;
-        warn_duplicate(outputs, outputs.seen[i], line);
-        for (PendingOutput& pending : outputs.pending)
-            if (pending.seen == i) pending.dropped = true;
-        outputs.seen.push_back(SeenOutput{path, normalized, outputs.script_name, line});
-        return outputs.seen.size() - 1;
+    normalize_path(normalized, sizeof normalized, pending.path);
+    bool listed = false;
+    for (int32_t i = 0; i < outputs.seen_count; ++i) {
+        if (std::strcmp(seen_path(outputs, outputs.seen[i]), normalized) != 0) continue;
+        if (!listed) warn_duplicate(outputs, pending, outputs.seen[i]);
+        listed = true;
+        for (int32_t k = 0; k < outputs.pending_count; ++k)
+            if (outputs.pending[k].seen == i) outputs.pending[k].dropped = true;
     }
-    if (outputs.options->list_outputs) std::fprintf(console().out, "%s\n", path.c_str());
-    outputs.seen.push_back(SeenOutput{path, normalized, outputs.script_name, line});
-    return outputs.seen.size() - 1;
+    if (!listed && outputs.options->list_outputs) {
+        std::fputs(pending.path, console().out);
+        std::fputc('\n', console().out);
+    }
+    const size_t length = std::strlen(normalized) + 1;
+    if (outputs.seen_count >= kSeenMax || outputs.seen_used + length > kSeenTextMax) return;
+    std::memcpy(outputs.seen_text + outputs.seen_used, normalized, length);
+    pending.seen = outputs.seen_count;
+    outputs.seen[outputs.seen_count++] =
+        SeenOutput{outputs.seen_used, outputs.script_name, pending.line};
+    outputs.seen_used += static_cast<uint32_t>(length);
 }
 
 bool writes_nothing(const VelkcOptions& options) {
     return options.check || options.list_outputs;
 }
 
-// Opens the output for a run that keeps it; fills `pending` and returns the
-// compiler's descriptor, or -1 with errno set.
-int open_kept_output(const std::string& path, PendingOutput& pending) {
-    pending.target = resolve_target(path.c_str());
+// Opens the output for a run that keeps it; returns the compiler's
+// descriptor, or -1 with errno set.
+int open_kept_output(PendingOutput& pending) {
+    resolve_target(pending);
     struct stat st {};
-    const bool exists = stat(pending.target.c_str(), &st) == 0;
+    const bool exists = stat(pending.target, &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         return -1;
@@ -158,103 +202,105 @@ int open_kept_output(const std::string& path, PendingOutput& pending) {
     if (exists && !S_ISREG(st.st_mode)) {
         // A device or a pipe is written where it stands; it cannot be replaced.
         pending.in_place = true;
-        return open(pending.target.c_str(), O_RDWR | O_CLOEXEC);
+        return open(pending.target, O_RDWR | O_CLOEXEC);
     }
     // An existing file that could not be written in place is not replaced either.
-    if (exists && access(pending.target.c_str(), W_OK) != 0) return -1;
-    const int fd = open_staged_file(pending.target.c_str(), pending);
+    if (exists && access(pending.target, W_OK) != 0) return -1;
+    const int fd = open_staged_file(pending);
     if (fd >= 0 && exists) fchmod(fd, st.st_mode & 07777);
     return fd;
-}
-
-OutputOpened velkc_open(void* context, const OutputRequest& request) {
-    auto& outputs = *static_cast<VelkcOutputs*>(context);
-    const VelkcOptions& options = *outputs.options;
-    char path[kPathMax];
-    if (!join_output_path(path, sizeof path, options.output_dir, request.name))
-        return failed(ENAMETOOLONG);
-    if (options.output_dir != nullptr && name_escapes_folder(request.name))
-        return failed(kOutputEscapes);
-    if (path_is_script_file(path, request.script)) return failed(kOutputIsScript);
-    const int32_t line = request.script != nullptr ? request.script->line : 0;
-    if (outputs.pending.size() >= INT16_MAX) return failed(EMFILE);
-
-    PendingOutput pending{-1, false, false, false, false, 0, {}, {}};
-    int fd = -1;
-    if (writes_nothing(options)) {
-        BinaryFile file;
-        if (!create_temp_file(file)) return failed(errno);
-        fd = file.fd;
-    } else {
-        fd = open_kept_output(path, pending);
-        if (fd < 0) return failed(errno);
-        pending.fd = dup(fd);
-        if (pending.fd < 0) {
-            const int reason = errno;
-            close(fd);
-            if (pending.named) {
-                const SignalsHeld held;
-                unlink(pending.temp.c_str());
-                unregister_named_temp(pending.temp);
-            }
-            return failed(reason);
-        }
-    }
-    pending.seen = note_output(outputs, path, line);
-    outputs.pending.push_back(pending);
-    return OutputOpened{fd, static_cast<int16_t>(outputs.pending.size() - 1), 0};
-}
-
-void print_stats(const VelkcOutputs& outputs, const PendingOutput& pending,
-                 const OutputStats& stats) {
-    const SeenOutput& seen = outputs.seen[pending.seen];
-    char line[kPathMax + 256];
-    format_output_stats(line, sizeof line, seen.path.c_str(), stats);
-    std::fputs(line, console().out);
-    if (data_area_nearly_full(stats)) {
-        const uint32_t permille = data_area_permille(stats);
-        std::fprintf(console().err,
-                     "%s:%d: warning: %s uses %u.%u%% of the %u data-area bytes a file can "
-                     "address\n",
-                     seen.script.c_str(), static_cast<int>(seen.line), seen.path.c_str(),
-                     permille / 10u, permille % 10u, kAddressableDataBytes);
-    }
-}
-
-void velkc_finished(void* context, int16_t handle, const OutputStats* stats) {
-    auto& outputs = *static_cast<VelkcOutputs*>(context);
-    if (handle < 0 || static_cast<size_t>(handle) >= outputs.pending.size()) return;
-    PendingOutput& pending = outputs.pending[static_cast<size_t>(handle)];
-    pending.complete = stats != nullptr;
-    if (stats != nullptr && outputs.options->stats) print_stats(outputs, pending, *stats);
 }
 
 void release(PendingOutput& pending) {
     if (pending.fd >= 0) close(pending.fd);
     pending.fd = -1;
     if (pending.named) {
-        unlink(pending.temp.c_str());
+        unlink(pending.temp);
         unregister_named_temp(pending.temp);
         pending.named = false;
     }
 }
 
+OutputOpened velkc_open(void* context, const OutputRequest& request) {
+    auto& outputs = *static_cast<VelkcOutputs*>(context);
+    const VelkcOptions& options = *outputs.options;
+    if (outputs.pending_count >= kPendingMax) return failed(EMFILE);
+    PendingOutput& pending = outputs.pending[outputs.pending_count];
+    pending.fd = -1;
+    pending.complete = pending.in_place = pending.named = pending.dropped = false;
+    pending.seen = -1;
+    pending.line = request.script != nullptr ? request.script->line : 0;
+    if (!join_output_path(pending.path, sizeof pending.path, options.output_dir, request.name))
+        return failed(ENAMETOOLONG);
+    if (options.output_dir != nullptr && name_escapes_folder(request.name))
+        return failed(kOutputEscapes);
+    if (path_is_script_file(pending.path, request.script)) return failed(kOutputIsScript);
+
+    int fd = -1;
+    if (writes_nothing(options)) {
+        BinaryFile file;
+        if (!create_temp_file(file)) return failed(errno);
+        fd = file.fd;
+    } else {
+        fd = open_kept_output(pending);
+        if (fd < 0) return failed(errno);
+        pending.fd = dup(fd);
+        if (pending.fd < 0) {
+            const int reason = errno;
+            close(fd);
+            const SignalsHeld held;
+            release(pending);
+            return failed(reason);
+        }
+    }
+    note_output(outputs, pending);
+    ++outputs.pending_count;
+    return OutputOpened{fd, static_cast<int16_t>(outputs.pending_count - 1), 0};
+}
+
+void print_stats(const VelkcOutputs& outputs, const PendingOutput& pending,
+                 const OutputStats& stats) {
+    char line[kPathMax + 256];
+    format_output_stats(line, sizeof line, pending.path, stats);
+    std::fputs(line, console().out);
+    if (data_area_nearly_full(stats) && outputs.options->diagnostics == DiagnosticForm::GNU) {
+        const uint32_t permille = data_area_permille(stats);
+        std::fprintf(console().err,
+                     "%s:%d: warning: %s uses %u.%u%% of the %u data-area bytes a file can "
+                     "address\n",
+                     outputs.script_name, static_cast<int>(pending.line), pending.path,
+                     permille / 10u, permille % 10u, kAddressableDataBytes);
+    }
+}
+
+void velkc_finished(void* context, int16_t handle, const OutputStats* stats) {
+    auto& outputs = *static_cast<VelkcOutputs*>(context);
+    if (handle < 0 || handle >= outputs.pending_count) return;
+    PendingOutput& pending = outputs.pending[handle];
+    pending.complete = stats != nullptr;
+    if (stats != nullptr && outputs.options->stats) print_stats(outputs, pending, *stats);
+}
+
 // Gives the anonymous file a name beside its target, then moves it over the target.
 int link_and_rename(const PendingOutput& pending) {
+    char proc[32] = "/proc/self/fd/";
+    append_number(proc, sizeof proc, pending.fd);
     char folder[kPathMax];
-    folder_of(folder, sizeof folder, pending.target.c_str());
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", pending.fd);
+    folder_of(folder, sizeof folder, pending.target);
+    char temp[kPathMax + 64];
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char temp[kPathMax + 64];
-        std::snprintf(temp, sizeof temp, "%s/.velkc-%ld-%d", folder, static_cast<long>(getpid()),
-                      attempt);
+        copy_text(temp, sizeof temp, folder);
+        std::strcat(temp, "/.velkc-");
+        append_number(temp, sizeof temp, static_cast<long>(getpid()));
+        std::strcat(temp, "-");
+        append_number(temp, sizeof temp, attempt);
         int linked = linkat(AT_FDCWD, proc, AT_FDCWD, temp, AT_SYMLINK_FOLLOW);
+        // Without /proc: a privileged process may link the descriptor itself.
         if (linked != 0 && errno == ENOENT)
             linked = linkat(pending.fd, "", AT_FDCWD, temp, AT_EMPTY_PATH);
         if (linked != 0 && errno == EEXIST) continue;
         if (linked != 0) return errno;
-        if (rename(temp, pending.target.c_str()) == 0) return 0;
+        if (rename(temp, pending.target) == 0) return 0;
         const int reason = errno;
         unlink(temp);
         return reason;
@@ -265,7 +311,7 @@ int link_and_rename(const PendingOutput& pending) {
 int commit(PendingOutput& pending) {
     if (pending.in_place) return 0;
     if (pending.named) {
-        if (rename(pending.temp.c_str(), pending.target.c_str()) != 0) return errno;
+        if (rename(pending.temp, pending.target) != 0) return errno;
         unregister_named_temp(pending.temp);
         pending.named = false;
         return 0;
@@ -274,16 +320,23 @@ int commit(PendingOutput& pending) {
 }
 
 void report_unwritten(const VelkcOutputs& outputs, const PendingOutput& pending, int reason) {
-    const char* path = outputs.seen[pending.seen].path.c_str();
     if (outputs.options->diagnostics == DiagnosticForm::CLASSIC) {
-        std::fprintf(console().err, "Can't write %s\n", path);
+        std::fprintf(console().err, "Can't write %s\n", pending.path);
         return;
     }
-    std::fprintf(console().err, "velkc: error: can't write %s: %s\n", path,
+    std::fprintf(console().err, "velkc: error: can't write %s: %s\n", pending.path,
                  reason > 0 ? std::strerror(reason) : "the section did not finish it");
 }
 
 } // namespace
+
+void start_outputs(VelkcOutputs& outputs, const VelkcOptions& options) {
+    outputs.options = &options;
+    outputs.script_name = "";
+    outputs.pending_count = 0;
+    outputs.seen_count = 0;
+    outputs.seen_used = 0;
+}
 
 OutputTarget velkc_output_target(VelkcOutputs& outputs) {
     return OutputTarget{&outputs, velkc_open, velkc_finished};
@@ -291,14 +344,15 @@ OutputTarget velkc_output_target(VelkcOutputs& outputs) {
 
 void begin_script_outputs(VelkcOutputs& outputs, const char* script_name) {
     outputs.script_name = script_name;
-    outputs.pending.clear();
+    outputs.pending_count = 0;
 }
 
 bool commit_script_outputs(VelkcOutputs& outputs) {
     const SignalsHeld held; // all of the script's outputs, or (after SIGKILL) whole files
     bool all = true;
-    for (PendingOutput& pending : outputs.pending) {
-        if (pending.fd < 0 && !pending.in_place) continue; // nothing was staged
+    for (int32_t i = 0; i < outputs.pending_count; ++i) {
+        PendingOutput& pending = outputs.pending[i];
+        if (pending.fd < 0) continue; // nothing was staged: --check, --list-outputs
         if (!pending.dropped) {
             const int reason = pending.complete ? commit(pending) : -1;
             if (reason != 0) {
@@ -308,15 +362,15 @@ bool commit_script_outputs(VelkcOutputs& outputs) {
         }
         release(pending);
     }
-    outputs.pending.clear();
+    outputs.pending_count = 0;
     return all;
 }
 
 void drop_script_outputs(VelkcOutputs& outputs) {
     const SignalsHeld held;
-    for (PendingOutput& pending : outputs.pending)
-        release(pending);
-    outputs.pending.clear();
+    for (int32_t i = 0; i < outputs.pending_count; ++i)
+        release(outputs.pending[i]);
+    outputs.pending_count = 0;
 }
 
 void install_cleanup_handlers() {

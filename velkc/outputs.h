@@ -1,7 +1,6 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "compiler/output_target.h"
 #include "velkc/options.h"
@@ -13,33 +12,47 @@
 // run leaves every earlier output as it was. --check and --list-outputs write
 // into anonymous files that are never kept.
 
-// An output named somewhere in the run, for duplicates and listings.
+// Outputs of one script held until its commit (each holds a descriptor), and
+// outputs of a run remembered for duplicates and listings. Past these the
+// script's further outputs cannot be opened, and names are no longer compared.
+inline constexpr int kPendingMax = 256;
+inline constexpr int kSeenMax = 8192;
+inline constexpr size_t kSeenTextMax = size_t{1} << 20;
+
+// An output named somewhere in the run: its normalized path in `seen_text`.
 struct SeenOutput {
-    std::string path;       // as printed: the output folder, then the script's name
-    std::string normalized; // for comparing spellings of one place
-    std::string script;     // the script that named it, as printed in reports
+    uint32_t text;      // offset of the path in VelkcOutputs::seen_text
+    const char* script; // the script that named it, as printed in reports
     int32_t line;
 };
 
 // An output of the script being compiled, until it is kept or dropped.
 struct PendingOutput {
-    int fd;           // the staged file, held open until the commit; -1 when none
-    bool complete;    // the section wrote it to its end
-    bool in_place;    // a device or pipe: written where it stands, nothing to rename
-    bool named;       // a named temporary file (no anonymous files in that folder)
-    bool dropped;     // replaced by a later output of the same path
-    size_t seen;      // its entry in VelkcOutputs::seen
-    std::string temp; // the named temporary file's path
-    std::string target;
+    int fd;        // the staged file, held open until the commit; -1 when none
+    bool complete; // the section wrote it to its end
+    bool in_place; // a device or pipe: written where it stands, nothing to rename
+    bool named;    // a named temporary file (no anonymous files in that folder)
+    bool dropped;  // replaced by a later output of the same path
+    int32_t seen;  // its entry in VelkcOutputs::seen, -1 when not noted
+    int32_t line;
+    char path[kPathMax];   // as printed: the output folder, then the script's name
+    char target[kPathMax]; // where it goes: `path`, or where a link there leads
+    char temp[kPathMax];   // the named temporary file
 };
 
 struct VelkcOutputs {
     const VelkcOptions* options;
     const char* script_name; // the script being compiled, as printed in reports
-    std::vector<SeenOutput> seen;
-    std::vector<PendingOutput> pending;
+    int32_t pending_count;
+    int32_t seen_count;
+    uint32_t seen_used;
+    PendingOutput pending[kPendingMax];
+    SeenOutput seen[kSeenMax];
+    char seen_text[kSeenTextMax];
 };
 
+// Starts the run's record; `outputs` lives until the run ends.
+void start_outputs(VelkcOutputs& outputs, const VelkcOptions& options);
 OutputTarget velkc_output_target(VelkcOutputs& outputs);
 
 void begin_script_outputs(VelkcOutputs& outputs, const char* script_name);

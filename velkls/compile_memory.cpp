@@ -163,7 +163,8 @@ bool compile_in_memory(const std::string& text, CompileRun& run) {
     options.stats = true;
     options.diagnostics = DiagnosticForm::GNU;
     options.color = ColorChoice::NEVER;
-    VelkcOutputs outputs{&options, "", {}, {}};
+    static VelkcOutputs outputs; // megabytes of tables: kept off the stack
+    start_outputs(outputs, options);
     MemoryTarget target{velkc_output_target(outputs), &run, {}, {}, nullptr};
     output_target() = OutputTarget{&target, memory_open, memory_finished};
     // Holds a stream buffer of 64 KiB: kept off the stack.
