@@ -14,9 +14,16 @@ namespace {
 // The window not used last is the one a miss replaces.
 static_assert(kBinaryFileWindows == 2, "window_to_replace picks the other of two windows");
 
+// Notes a failure and, for the first one, why (a write of nothing: the disk is full).
+void latch_failure(BinaryFile& file) {
+    if (!file.failed) file.error = errno != 0 ? errno : ENOSPC;
+    file.failed = true;
+}
+
 void reset(BinaryFile& file, int fd) {
     file.fd = fd;
     file.failed = false;
+    file.error = 0;
     file.position = 0;
     file.disk_size = 0;
     file.current = 0;
@@ -34,6 +41,7 @@ bool has_dirty(const BinaryWindow& w) {
 }
 
 bool write_all_at(int fd, const unsigned char* bytes, size_t count, int64_t offset) {
+    errno = 0;
     while (count > 0) {
         const ssize_t done = pwrite(fd, bytes, count, offset);
         if (done < 0 && errno == EINTR) continue;
@@ -52,7 +60,7 @@ int32_t read_all_at(BinaryFile& file, unsigned char* bytes, int32_t count, int64
         const ssize_t done =
             pread(file.fd, bytes + got, static_cast<size_t>(count - got), offset + got);
         if (done < 0 && errno == EINTR) continue;
-        if (done < 0) file.failed = true;
+        if (done < 0) latch_failure(file);
         if (done <= 0) break;
         got += static_cast<int32_t>(done);
     }
@@ -66,7 +74,7 @@ void write_back(BinaryFile& file, BinaryWindow& w) {
     if (write_all_at(file.fd, w.bytes + w.dirty_lo, count, offset))
         file.disk_size = std::max(file.disk_size, offset + static_cast<int64_t>(count));
     else
-        file.failed = true;
+        latch_failure(file);
     w.dirty_lo = 0;
     w.dirty_hi = 0;
 }
@@ -246,7 +254,7 @@ bool flush_file(BinaryFile& file) {
 bool close_file(BinaryFile& file) {
     if (file.fd < 0) return !file.failed;
     write_back_all(file);
-    if (close(file.fd) != 0) file.failed = true;
+    if (close(file.fd) != 0) latch_failure(file);
     file.fd = -1;
     for (BinaryWindow& w : file.windows)
         w.start = -1;

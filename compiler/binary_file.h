@@ -26,6 +26,7 @@ struct BinaryWindow {
 struct BinaryFile {
     int fd;            // -1 when closed
     bool failed;       // a write, flush or close went wrong
+    int error;         // errno of the first failure, once `failed` is set
     int64_t position;  // where the next read or write happens
     int64_t disk_size; // bytes the file holds on disk
     int32_t current;   // the window used last; the other one goes first

@@ -93,7 +93,8 @@ ErrorCount close_color_file(ColorSection& section, bool complete) {
         finish_output_file(section.output_handle, nullptr);
     }
     if (written) return 0;
-    report(*section.src, ReportId::CANT_WRITE, no_place(*section.src), section.name);
+    report_failure(*section.src, ReportId::CANT_WRITE, no_place(*section.src), section.file.error,
+                   section.name);
     return 1;
 }
 

@@ -59,7 +59,8 @@ ErrorCount close_output_file(IndexedFile& file, bool complete) {
     const OutputStats stats{file.kind, file.records, 0, 0, file.highest, file.data_size};
     finish_output_file(file.output_handle, written && complete ? &stats : nullptr);
     if (written) return 0;
-    report(*file.src, ReportId::CANT_WRITE, no_place(*file.src), file.name);
+    report_failure(*file.src, ReportId::CANT_WRITE, no_place(*file.src), file.output_file.error,
+                   file.name);
     return 1;
 }
 

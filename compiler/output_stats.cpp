@@ -26,6 +26,14 @@ bool data_area_nearly_full(const OutputStats& stats) {
     return uint64_t{stats.data_bytes} * 100u > uint64_t{kAddressableDataBytes} * kNearlyFullPercent;
 }
 
+void report_nearly_full(const SourceFile& src, const ReportPlace& place, const char* path,
+                        const OutputStats& stats) {
+    if (!data_area_nearly_full(stats)) return;
+    const auto permille = static_cast<int>(data_area_permille(stats));
+    report(src, ReportId::DATA_AREA_NEARLY_FULL, place, path, permille / 10, permille % 10,
+           static_cast<int>(stats.data_bytes));
+}
+
 int format_output_stats(char* out, size_t size, const char* path, const OutputStats& stats) {
     const uint32_t permille = data_area_permille(stats);
     const unsigned whole = permille / 10u;

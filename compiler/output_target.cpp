@@ -1,6 +1,7 @@
 #include "compiler/output_target.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +72,14 @@ bool open_output_file(BinaryFile& file, const char* name, int16_t& handle, int& 
 
 void finish_output_file(int16_t handle, const OutputStats* stats) {
     chosen.finished(chosen.context, handle, stats);
+}
+
+const char* output_failure_text(int reason) {
+    switch (reason) {
+    case kOutputIsScript: return "it is the script being compiled";
+    case kOutputEscapes: return "it lies outside the output folder";
+    default: return std::strerror(reason);
+    }
 }
 
 bool is_script_file(int fd, const SourceFile* script) {

@@ -58,6 +58,9 @@ bool open_output_file(BinaryFile& file, const char* name, int16_t& handle, int& 
 // After the file has been closed; `stats` as for OutputTarget::finished.
 void finish_output_file(int16_t handle, const OutputStats* stats);
 
+// Words for the reason an output could not be opened: strerror's, or ours.
+const char* output_failure_text(int reason);
+
 // The one test of whether an output would overwrite the script: same device
 // and inode, whatever path or link leads there. False when there is no script.
 bool is_script_file(int fd, const SourceFile* script);

@@ -68,6 +68,10 @@
     X(DATA_AREA_NEARLY_FULL, WARNING, "Data area of %s %d.%d%% full (%d of 65535 bytes)\n",        \
       nullptr,                                                                                     \
       "'%1$s' uses %2$d.%3$d%% of the 65,535 data-area bytes it can address (%4$d bytes)")         \
+    /* The output's path, the line of the section that named it first, and " of SCRIPT" when that  \
+       was another script, else "". Made by a driver; velkrc has no words for it. */               \
+    X(DUPLICATE_OUTPUT, WARNING, "Output %s is also written on line %d%s\n", nullptr,              \
+      "'%1$s' is also written by the section on line %2$d%3$s; the later one is kept")             \
     /* Message section. */                                                                         \
     X(MESSAGE_ABORTED, NOTE, "Message file processing aborted\n", nullptr,                         \
       "message section abandoned: it must begin with 'output' and a file name")                    \

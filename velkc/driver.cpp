@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include "compiler/output_target.h"
 #include "script/console.h"
 #include "script/source_file.h"
+#include "velkc/gnu_sink.h"
 #include "velkc/options.h"
 #include "velkc/outputs.h"
 #include "velkc/velkc.h"
@@ -40,27 +42,51 @@ void open_script(SourceFile& src, const ScriptName& name) {
     open_source_fd(src, dup(0));
 }
 
-void report_unreadable(const VelkcOptions& options, const ScriptName& name, int reason) {
+void report_unreadable(const VelkcOptions& options, bool color, const ScriptName& name,
+                       int reason) {
     if (options.diagnostics == DiagnosticForm::CLASSIC) {
-        std::fprintf(console().err, "Can't open %s", name.shown); // as velkrc: no newline
+        // As velkrc prints it: no newline.
+        console_print(ConsoleStream::ERR, "Can't open ");
+        console_print(ConsoleStream::ERR, name.shown);
         return;
     }
-    std::fprintf(console().err, "velkc: error: can't read %s: %s\n", name.shown,
-                 std::strerror(reason));
+    char text[4096 + 256];
+    std::snprintf(text, sizeof text, "cannot read the script '%s': %s", name.shown,
+                  std::strerror(reason));
+    print_velkc_error(color, text);
+}
+
+// Colour as compilers do: on request, or on a terminal unless NO_COLOR is set.
+bool use_color(const VelkcOptions& options) {
+    switch (options.color) {
+    case ColorChoice::ALWAYS: return true;
+    case ColorChoice::NEVER: return false;
+    case ColorChoice::AUTO: break;
+    }
+    const char* no_color = std::getenv("NO_COLOR");
+    if (no_color != nullptr && no_color[0] != '\0') return false;
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::strcmp(term, "dumb") == 0) return false;
+    return isatty(fileno(console().err)) != 0;
 }
 
 // Compiles one script; false when it failed in any way.
-bool compile_one(SourceFile& src, const VelkcOptions& options, VelkcOutputs& outputs,
+bool compile_one(SourceFile& src, const VelkcOptions& options, bool color, VelkcOutputs& outputs,
                  const ScriptName& name) {
+    static VelkcSink sink; // tables of some kilobytes: not on the stack
+    start_sink(sink, &src, options.diagnostics == DiagnosticForm::GNU, color);
+    src.sink = velkc_report_sink(sink);
     open_script(src, name);
     if (src.open_failed != 0) {
-        report_unreadable(options, name, errno != 0 ? errno : EISDIR);
+        report_unreadable(options, color, name, errno != 0 ? errno : EISDIR);
         return false;
     }
     begin_script_outputs(outputs, name.shown);
     const ErrorCount errors = compile_script(src);
     close_source(src);
-    const bool failed = errors > 0;
+    src.sink = ReportSink{};
+    const bool failed =
+        errors > 0 || sink.errors > 0 || (options.warnings_as_errors && sink.warnings > 0);
     if (failed) {
         drop_script_outputs(outputs);
         return false;
@@ -91,13 +117,14 @@ int velkc_main(int argc, char** argv) {
         return finish(kStatusDone);
     }
     largest_mode = options.highest ? 1 : 0;
+    const bool color = use_color(options);
     static VelkcOutputs outputs; // megabytes of tables: not on the stack
-    start_outputs(outputs, options);
+    start_outputs(outputs, options, color);
     output_target() = velkc_output_target(outputs);
     static SourceFile src{}; // holds a stream buffer: too large for the stack
     int status = kStatusDone;
     for (int i = options.first_script; i < argc; ++i) {
-        const bool compiled = compile_one(src, options, outputs, script_name(argv[i]));
+        const bool compiled = compile_one(src, options, color, outputs, script_name(argv[i]));
         // A listing still serves a broken script: its outputs are what it will write once mended.
         if (!compiled && !(options.list_outputs && src.open_failed == 0)) status = kStatusFailed;
     }

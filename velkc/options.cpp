@@ -61,10 +61,11 @@ constexpr char kHelpText[] =
     "for a wrong command line.\n";
 
 int wrong(const char* format, const char* what) {
-    std::FILE* err = console().err;
-    std::fputs("velkc: error: ", err);
-    std::fprintf(err, format, what);
-    std::fputs("\nTry 'velkc --help' for more information.\n", err);
+    char text[1024];
+    std::snprintf(text, sizeof text, format, what);
+    console_print(ConsoleStream::ERR, "velkc: error: ");
+    console_print(ConsoleStream::ERR, text);
+    console_print(ConsoleStream::ERR, "\nTry 'velkc --help' for more information.\n");
     return kStatusWrongCommandLine;
 }
 
@@ -147,9 +148,9 @@ int parse_velkc_options(int argc, char** argv, VelkcOptions& options) {
 }
 
 void print_velkc_help() {
-    std::fputs(kHelpText, console().out);
+    console_print(ConsoleStream::OUT, kHelpText);
 }
 
 void print_velkc_version() {
-    std::fprintf(console().out, "velkc %s\n", VELKC_VERSION);
+    console_print(ConsoleStream::OUT, "velkc " VELKC_VERSION "\n");
 }

@@ -1,5 +1,6 @@
 #include "velkc/outputs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -12,6 +13,7 @@
 
 #include "compiler/output_stats.h"
 #include "script/console.h"
+#include "velkc/gnu_sink.h"
 
 namespace {
 
@@ -149,14 +151,15 @@ const char* seen_path(const VelkcOutputs& outputs, const SeenOutput& seen) {
 
 void warn_duplicate(const VelkcOutputs& outputs, const PendingOutput& later,
                     const SeenOutput& earlier) {
-    // velkrc has no words for it, and the classic form prints only what velkrc prints.
-    if (outputs.options->diagnostics == DiagnosticForm::CLASSIC) return;
-    std::FILE* err = console().err;
-    std::fprintf(err, "%s:%d: warning: output %s is also written on line %d", outputs.script_name,
-                 static_cast<int>(later.line), later.path, static_cast<int>(earlier.line));
-    if (std::strcmp(earlier.script, outputs.script_name) != 0)
-        std::fprintf(err, " of %s", earlier.script);
-    std::fputs("; the later file is kept\n", err);
+    if (outputs.script == nullptr) return;
+    char where[kPathMax + 8] = "";
+    if (std::strcmp(earlier.script, outputs.script_name) != 0 &&
+        std::strlen(earlier.script) + 5 < sizeof where) {
+        std::strcpy(where, " of ");
+        std::strcat(where, earlier.script);
+    }
+    report(*outputs.script, ReportId::DUPLICATE_OUTPUT, later.place, later.path,
+           static_cast<int>(earlier.line), static_cast<const char*>(where));
 }
 
 // Notes the output in the run's list; prints it for --list-outputs the first
@@ -173,8 +176,8 @@ void note_output(VelkcOutputs& outputs, PendingOutput& pending) {
             if (outputs.pending[k].seen == i) outputs.pending[k].dropped = true;
     }
     if (!listed && outputs.options->list_outputs) {
-        std::fputs(pending.path, console().out);
-        std::fputc('\n', console().out);
+        console_print(ConsoleStream::OUT, pending.path);
+        console_print(ConsoleStream::OUT, "\n");
     }
     const size_t length = std::strlen(normalized) + 1;
     if (outputs.seen_count >= kSeenMax || outputs.seen_used + length > kSeenTextMax) return;
@@ -229,7 +232,10 @@ OutputOpened velkc_open(void* context, const OutputRequest& request) {
     pending.fd = -1;
     pending.complete = pending.in_place = pending.named = pending.dropped = false;
     pending.seen = -1;
-    pending.line = request.script != nullptr ? request.script->line : 0;
+    // The name is the symbol read last.
+    outputs.script = request.script;
+    pending.place = request.script != nullptr ? symbol_place(*request.script) : ReportPlace{};
+    pending.line = pending.place.begin.line;
     if (!join_output_path(pending.path, sizeof pending.path, options.output_dir, request.name))
         return failed(ENAMETOOLONG);
     if (options.output_dir != nullptr && name_escapes_folder(request.name))
@@ -261,16 +267,12 @@ OutputOpened velkc_open(void* context, const OutputRequest& request) {
 void print_stats(const VelkcOutputs& outputs, const PendingOutput& pending,
                  const OutputStats& stats) {
     char line[kPathMax + 256];
-    format_output_stats(line, sizeof line, pending.path, stats);
-    std::fputs(line, console().out);
-    if (data_area_nearly_full(stats) && outputs.options->diagnostics == DiagnosticForm::GNU) {
-        const uint32_t permille = data_area_permille(stats);
-        std::fprintf(console().err,
-                     "%s:%d: warning: %s uses %u.%u%% of the %u data-area bytes a file can "
-                     "address\n",
-                     outputs.script_name, static_cast<int>(pending.line), pending.path,
-                     permille / 10u, permille % 10u, kAddressableDataBytes);
-    }
+    const int length = format_output_stats(line, sizeof line, pending.path, stats);
+    if (length > 0)
+        console_write(ConsoleStream::OUT, line,
+                      std::min(static_cast<size_t>(length), sizeof line - 1));
+    if (outputs.script != nullptr)
+        report_nearly_full(*outputs.script, pending.place, pending.path, stats);
 }
 
 void velkc_finished(void* context, int16_t handle, const OutputStats* stats) {
@@ -321,17 +323,23 @@ int commit(PendingOutput& pending) {
 
 void report_unwritten(const VelkcOutputs& outputs, const PendingOutput& pending, int reason) {
     if (outputs.options->diagnostics == DiagnosticForm::CLASSIC) {
-        std::fprintf(console().err, "Can't write %s\n", pending.path);
+        console_print(ConsoleStream::ERR, "Can't write ");
+        console_print(ConsoleStream::ERR, pending.path);
+        console_print(ConsoleStream::ERR, "\n");
         return;
     }
-    std::fprintf(console().err, "velkc: error: can't write %s: %s\n", pending.path,
-                 reason > 0 ? std::strerror(reason) : "the section did not finish it");
+    char text[3 * kPathMax];
+    std::snprintf(text, sizeof text, "cannot write the output file '%s': %s", pending.path,
+                  reason > 0 ? std::strerror(reason) : "its section did not finish it");
+    print_velkc_error(outputs.color, text);
 }
 
 } // namespace
 
-void start_outputs(VelkcOutputs& outputs, const VelkcOptions& options) {
+void start_outputs(VelkcOutputs& outputs, const VelkcOptions& options, bool color) {
     outputs.options = &options;
+    outputs.color = color;
+    outputs.script = nullptr;
     outputs.script_name = "";
     outputs.pending_count = 0;
     outputs.seen_count = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "compiler/output_target.h"
+#include "script/report.h"
 #include "velkc/options.h"
 #include "velkc/output_paths.h"
 
@@ -35,6 +36,7 @@ struct PendingOutput {
     bool dropped;  // replaced by a later output of the same path
     int32_t seen;  // its entry in VelkcOutputs::seen, -1 when not noted
     int32_t line;
+    ReportPlace place;     // the name in the script
     char path[kPathMax];   // as printed: the output folder, then the script's name
     char target[kPathMax]; // where it goes: `path`, or where a link there leads
     char temp[kPathMax];   // the named temporary file
@@ -42,7 +44,9 @@ struct PendingOutput {
 
 struct VelkcOutputs {
     const VelkcOptions* options;
+    bool color;              // colour the program's own reports
     const char* script_name; // the script being compiled, as printed in reports
+    const SourceFile* script;
     int32_t pending_count;
     int32_t seen_count;
     uint32_t seen_used;
@@ -52,7 +56,7 @@ struct VelkcOutputs {
 };
 
 // Starts the run's record; `outputs` lives until the run ends.
-void start_outputs(VelkcOutputs& outputs, const VelkcOptions& options);
+void start_outputs(VelkcOutputs& outputs, const VelkcOptions& options, bool color = false);
 OutputTarget velkc_output_target(VelkcOutputs& outputs);
 
 void begin_script_outputs(VelkcOutputs& outputs, const char* script_name);

@@ -1,0 +1,227 @@
+#include "velkc/gnu_sink.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include "compiler/output_target.h"
+#include "script/console.h"
+
+namespace {
+
+// The colours compilers use: the place in bold, errors bold red, warnings
+// bold magenta, notes bold cyan, the caret bold green.
+constexpr char kBold[] = "\033[1m";
+constexpr char kRed[] = "\033[1;31m";
+constexpr char kMagenta[] = "\033[1;35m";
+constexpr char kCyan[] = "\033[1;36m";
+constexpr char kGreen[] = "\033[1;32m";
+constexpr char kReset[] = "\033[0m";
+
+// A source line is shown up to this many bytes; a longer one is shown cut.
+constexpr int kShownLineMax = static_cast<int>(sizeof VelkcSink::shown_line);
+
+void err(const char* text) {
+    console_print(ConsoleStream::ERR, text);
+}
+
+void err(const char* text, size_t size) {
+    console_write(ConsoleStream::ERR, text, size);
+}
+
+void err_number(int64_t value) {
+    char digits[24];
+    int count = 0;
+    uint64_t left = value < 0 ? 0u : static_cast<uint64_t>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + left % 10u);
+        left /= 10u;
+    } while (left != 0);
+    char text[24];
+    for (int i = 0; i < count; ++i)
+        text[i] = digits[count - 1 - i];
+    err(text, static_cast<size_t>(count));
+}
+
+const char* severity_colour(ReportSeverity severity) {
+    switch (severity) {
+    case ReportSeverity::ERROR: return kRed;
+    case ReportSeverity::WARNING: return kMagenta;
+    default: return kCyan;
+    }
+}
+
+void severity_word(bool color, ReportSeverity severity) {
+    if (color) err(severity_colour(severity));
+    err(report_severity_name(severity));
+    err(":");
+    if (color) err(kReset);
+    err(" ");
+}
+
+// The report's text, and the reason of the system call behind it.
+void report_text(const Report& report) {
+    char text[kReportTextCapacity];
+    err(text, format_report(report, ReportForm::CLEARER, text, sizeof text));
+    if (report.system_error != 0) {
+        err(": ");
+        err(output_failure_text(report.system_error));
+    }
+    err("\n");
+}
+
+// Reads the line that begins at `offset` into `line`; returns its length,
+// without its line end.
+int read_line(int fd, int64_t offset, char* line) {
+    int length = 0;
+    while (length < kShownLineMax) {
+        const ssize_t got =
+            pread(fd, line + length, static_cast<size_t>(kShownLineMax - length), offset + length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        const void* end = std::memchr(line + length, '\n', static_cast<size_t>(got));
+        if (end != nullptr) {
+            length = static_cast<int>(static_cast<const char*>(end) - line);
+            break;
+        }
+        length += static_cast<int>(got);
+    }
+    // A CR before the line feed belongs to the line end; Ctrl-Z ends the input.
+    const void* stop = std::memchr(line, 26, static_cast<size_t>(length));
+    if (stop != nullptr) length = static_cast<int>(static_cast<const char*>(stop) - line);
+    if (length > 0 && line[length - 1] == '\r') --length;
+    return length;
+}
+
+// The source line, then a caret under the place's first byte and tildes
+// under the rest of it, blanks and tabs copied so that they line up.
+void show_source(VelkcSink& sink, const ReportPlace& place) {
+    if (sink.src == nullptr || sink.src->stream.fd < 0 || place.begin.line < 1) return;
+    if (sink.shown_line_offset != place.begin.line_offset) {
+        sink.shown_length =
+            read_line(sink.src->stream.fd, place.begin.line_offset, sink.shown_line);
+        sink.shown_line_offset = place.begin.line_offset;
+    }
+    const char* line = sink.shown_line;
+    const int length = sink.shown_length;
+    const int64_t column = place.begin.column;
+    if (column < 1 || column > length + 1) return;
+    err(line, static_cast<size_t>(length));
+    err("\n");
+    static char marks[kShownLineMax + 2];
+    int used = 0;
+    for (int64_t i = 0; i + 1 < column; ++i)
+        marks[used++] = line[i] == '\t' ? '\t' : ' ';
+    marks[used++] = '^';
+    if (place.end.line == place.begin.line) {
+        const int64_t last = place.end.column < length ? place.end.column : length;
+        for (int64_t i = column; i < last; ++i)
+            marks[used++] = '~';
+    }
+    if (sink.color) err(kGreen);
+    err(marks, static_cast<size_t>(used));
+    if (sink.color) err(kReset);
+    err("\n");
+}
+
+void emit_gnu(VelkcSink& sink, const Report& report) {
+    if (report.severity == ReportSeverity::RESULT) {
+        // What --highest prints, exactly as velkrc prints it.
+        char text[kReportTextCapacity];
+        const size_t size = format_report(report, ReportForm::CLASSIC_OUT, text, sizeof text);
+        console_write(ConsoleStream::OUT, text, size);
+        return;
+    }
+    if (!report.place.known) {
+        if (sink.color) err(kBold);
+        err("velkc:");
+        if (sink.color) err(kReset);
+        err(" ");
+        severity_word(sink.color, report.severity);
+        report_text(report);
+        return;
+    }
+    if (sink.color) err(kBold);
+    err(report.script);
+    err(":");
+    err_number(report.place.begin.line);
+    err(":");
+    err_number(report.place.begin.column);
+    err(":");
+    if (sink.color) err(kReset);
+    err(" ");
+    severity_word(sink.color, report.severity);
+    report_text(report);
+    show_source(sink, report.place);
+}
+
+uint64_t report_key(const Report& report) {
+    const auto offset = static_cast<uint64_t>(report.place.known ? report.place.begin.offset : -1);
+    return offset << 8 | static_cast<uint64_t>(report.id);
+}
+
+uint64_t* remembered_slot(VelkcSink& sink, uint64_t key) {
+    if (!sink.remembered_clear) {
+        // Cleared at the first report of a script: a clean script costs nothing.
+        std::memset(sink.remembered, 0, sizeof sink.remembered);
+        sink.remembered_clear = true;
+    }
+    // The table is never more than half full, so the probe always ends.
+    auto index = static_cast<uint32_t>((key * 0x9E3779B97F4A7C15u) >> 40) % kRememberedSlots;
+    for (;; index = (index + 1) % kRememberedSlots) {
+        uint64_t& slot = sink.remembered[index];
+        if (slot == 0 || slot == key + 1) return &slot;
+    }
+}
+
+// True when the report was made before; remembers it otherwise, while there is room.
+bool seen_before(VelkcSink& sink, const Report& report) {
+    const uint64_t key = report_key(report);
+    uint64_t* slot = remembered_slot(sink, key);
+    if (*slot != 0) return true;
+    if (sink.remembered_count < kRememberedReports) {
+        *slot = key + 1;
+        ++sink.remembered_count;
+    }
+    return false;
+}
+
+void emit(void* state, const Report& report) {
+    auto& sink = *static_cast<VelkcSink*>(state);
+    // The second reading of a section repeats what the first reported: once is enough.
+    if (sink.gnu && seen_before(sink, report) && report.reread) return;
+    if (report.severity == ReportSeverity::ERROR) ++sink.errors;
+    if (report.severity == ReportSeverity::WARNING) ++sink.warnings;
+    if (sink.gnu)
+        emit_gnu(sink, report);
+    else if (report.id != ReportId::DUPLICATE_OUTPUT) // velkrc has no words for it
+        classic_emit(nullptr, report);
+}
+
+} // namespace
+
+void start_sink(VelkcSink& sink, const SourceFile* src, bool gnu, bool color) {
+    sink.src = src;
+    sink.gnu = gnu;
+    sink.color = color;
+    sink.errors = 0;
+    sink.warnings = 0;
+    sink.remembered_count = 0;
+    sink.remembered_clear = false;
+    sink.shown_line_offset = -1;
+    sink.shown_length = 0;
+}
+
+ReportSink velkc_report_sink(VelkcSink& sink) {
+    return ReportSink{emit, &sink};
+}
+
+void print_velkc_error(bool color, const char* text) {
+    if (color) err(kBold);
+    err("velkc:");
+    if (color) err(kReset);
+    err(" ");
+    severity_word(color, ReportSeverity::ERROR);
+    err(text);
+    err("\n");
+}
