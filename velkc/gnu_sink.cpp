@@ -112,6 +112,8 @@ void show_source(VelkcSink& sink, const ReportPlace& place) {
     int used = 0;
     for (int64_t i = 0; i + 1 < column; ++i)
         marks[used++] = line[i] == '\t' ? '\t' : ' ';
+    err(marks, static_cast<size_t>(used));
+    used = 0;
     marks[used++] = '^';
     if (place.end.line == place.begin.line) {
         const int64_t last = place.end.column < length ? place.end.column : length;

@@ -168,7 +168,8 @@ void note_output(VelkcOutputs& outputs, PendingOutput& pending) {
     char normalized[kPathMax];
     normalize_path(normalized, sizeof normalized, pending.path);
     bool listed = false;
-    for (int32_t i = 0; i < outputs.seen_count; ++i) {
+    // From the latest: the warning names the section whose file this one replaces.
+    for (int32_t i = outputs.seen_count - 1; i >= 0; --i) {
         if (std::strcmp(seen_path(outputs, outputs.seen[i]), normalized) != 0) continue;
         if (!listed) warn_duplicate(outputs, pending, outputs.seen[i]);
         listed = true;
