@@ -68,7 +68,7 @@ TEST(SameOutputs, EveryCleanScriptOfTheSuiteGivesVelkrcsFilesByteForByte) {
                 continue;
             e2e::Run velkc = classic;
             velkc.program = "velkc";
-            velkc.args = {script.path};
+            velkc.args = {"--", script.path};
             const e2e::Outcome actual = e2e::run_in_fresh_folder(velkc);
             SCOPED_TRACE(file.string() + ": " + script.path);
             ++compared;
@@ -77,7 +77,7 @@ TEST(SameOutputs, EveryCleanScriptOfTheSuiteGivesVelkrcsFilesByteForByte) {
             EXPECT_EQ(actual.out, "");
             // Warnings velkrc has no words for (an output named twice) are
             // printed in the default form only.
-            velkc.args = {"--diagnostics=classic", script.path};
+            velkc.args = {"--diagnostics=classic", "--", script.path};
             const e2e::Outcome plain = e2e::run_in_fresh_folder(velkc);
             EXPECT_EQ(plain.status, 0);
             EXPECT_EQ(plain.err, "");
@@ -99,6 +99,38 @@ TEST(SameOutputs, EveryCleanScriptOfTheSuiteGivesVelkrcsFilesByteForByte) {
     }
     // The suite holds dozens of such scripts; none found means the search broke.
     EXPECT_GE(compared, 30);
+}
+
+// --diagnostics=classic prints exactly what velkrc prints, for every script
+// of the suite, with errors or without.
+TEST(SameOutputs, ClassicFormPrintsVelkrcsBytesForEveryScriptOfTheSuite) {
+    int compared = 0;
+    for (const fs::path& file : case_files()) {
+        e2e::CaseFile parsed;
+        std::string error;
+        ASSERT_TRUE(e2e::parse_case(read_file(file), parsed, error)) << file << ": " << error;
+        const std::vector<e2e::Entry>& inputs = parsed.runs.front().run.inputs;
+        for (const e2e::Entry& script : inputs) {
+            if (script.kind != e2e::EntryKind::File) continue;
+            e2e::Run classic;
+            classic.args = {"-c", script.path};
+            classic.inputs = inputs;
+            const e2e::Outcome expected = e2e::run_in_fresh_folder(classic);
+            if (!expected.problem.empty()) continue;
+            e2e::Run velkc = classic;
+            velkc.program = "velkc";
+            velkc.args = {"--diagnostics=classic", "--", script.path};
+            const e2e::Outcome actual = e2e::run_in_fresh_folder(velkc);
+            SCOPED_TRACE(file.string() + ": " + script.path);
+            ++compared;
+            EXPECT_EQ(actual.problem, "");
+            EXPECT_TRUE(actual.err == expected.err)
+                << e2e::describe_difference("stderr", expected.err, actual.err);
+            EXPECT_TRUE(actual.out == expected.out)
+                << e2e::describe_difference("stdout", expected.out, actual.out);
+        }
+    }
+    EXPECT_GE(compared, 100);
 }
 
 } // namespace
