@@ -8,13 +8,10 @@ include(CMakePackageConfigHelpers)
 # The programs are exported too: velkrc::velkc compiles scripts in an
 # application's build (velkrc_add_resources).
 install(TARGETS velkrc velkc EXPORT velkrcTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET velkc)
-  install(TARGETS velkc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
 # Editor files: Vim and Neovim runtime files, the VS Code extension.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velkrc/editors)
-install(FILES ${PROJECT_SOURCE_DIR}/man/velkrc.1 ${PROJECT_SOURCE_DIR}/man/velkdump.1
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/man/velkrc.1 ${PROJECT_SOURCE_DIR}/man/velkc.1
+  ${PROJECT_SOURCE_DIR}/man/velkdump.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(VELKRC_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/velkrc)
 install(EXPORT velkrcTargets NAMESPACE velkrc:: DESTINATION ${VELKRC_PACKAGE_DIR})
