@@ -24,10 +24,8 @@ CompilerSet makeprg=velkc\ $*\ %:S
 CompilerSet errorformat=
       \%f:%l:%c:\ %trror:\ %m,
       \%f:%l:%c:\ %tarning:\ %m,
-      \%f:%l:%c:\ %tote:\ %m,
-      \%f:%l:\ %trror:\ %m,
-      \%f:%l:\ %tarning:\ %m,
       \velkc:\ %trror:\ %m,
+      \velkc:\ %tarning:\ %m,
       \%-G%.%#
 
 let &cpo = s:cpo_save
