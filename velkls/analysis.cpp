@@ -1,7 +1,9 @@
 #include "velkls/analysis.h"
 
 #include "script/report.h"
+#include "script/symbol.h"
 #include "velkls/compile_memory.h"
+#include "velkls/keywords.h"
 
 namespace {
 
@@ -36,6 +38,107 @@ void analyze_text(const std::string& text, Analysis& out) {
                                          static_cast<size_t>(o.name_end), o.stats_line});
 }
 
-std::vector<Fix> fixes_for(const std::string&, const Analysis&, const Diagnostic&) {
-    return {};
+namespace {
+
+constexpr int kLettersOffMax = 2; // a misspelling one or two letters off the keyword
+
+bool is_keyword_type(int type) {
+    return type >= static_cast<int>(SymbolType::BEGIN) &&
+           type <= static_cast<int>(SymbolType::WINCOL);
+}
+
+const char* keyword_of(int type) {
+    for (const KeywordRow& row : keyword_table)
+        if (static_cast<int>(row.type) == type) return row.keyword;
+    return nullptr;
+}
+
+// The keyword a misspelled word stands for: one of `choices`, one or two
+// letters off and nearer than every other choice.
+std::vector<std::string> nearest_keywords(const std::string& word,
+                                          std::initializer_list<const char*> choices) {
+    std::vector<std::string> best;
+    int best_distance = kLettersOffMax + 1;
+    for (const char* k : choices) {
+        const int d = edit_distance(word, k, kLettersOffMax);
+        if (d == 0 || d > kLettersOffMax) continue;
+        if (d < best_distance) best.clear(), best_distance = d;
+        if (d == best_distance) best.emplace_back(k);
+    }
+    return best;
+}
+
+void keyword_fixes(const Diagnostic& d, std::vector<Fix>& out) {
+    if (d.found_type != static_cast<int>(SymbolType::UKSTRING)) return;
+    std::vector<std::string> keywords;
+    if (d.code == "EXPECTED_SYMBOL" && is_keyword_type(d.expected)) {
+        if (const char* k = keyword_of(d.expected)) keywords = nearest_keywords(d.found, {k});
+    } else if (d.code == "UNKNOWN_SECTION") {
+        keywords = nearest_keywords(d.found, {"message", "menu", "color"});
+    }
+    for (const std::string& k : keywords)
+        out.push_back(Fix{d.start, d.end, k, "Change '" + d.found + "' to '" + k + "'"});
+}
+
+// The highest number of the section a duplicate stands in, as largest mode
+// reports it at the section's end; -1 when it cannot be known.
+int32_t section_highest(const std::string& text, const Diagnostic& d) {
+    CompileRun run;
+    if (!compile_in_memory(text, run, CompileMode::Highest)) return -1;
+    const ReportId wanted =
+        d.code == "MENU_DUPLICATED" ? ReportId::HIGHEST_MENU : ReportId::HIGHEST_MESSAGE;
+    for (const CompiledReport& r : run.reports) {
+        if (r.id != static_cast<int16_t>(wanted) || r.begin < static_cast<int64_t>(d.start))
+            continue;
+        return r.number;
+    }
+    return -1;
+}
+
+void duplicate_fixes(const std::string& text, const Diagnostic& d, std::vector<Fix>& out) {
+    const int32_t highest = section_highest(text, d);
+    // 32766 is the highest number a file can index.
+    if (highest < 0 || highest >= 32766) return;
+    const std::string next = std::to_string(highest + 1);
+    out.push_back(Fix{d.start, d.end, next, "Use the next free number, " + next});
+}
+
+// A string that runs into its line end is closed there, before a CR LF.
+void string_fixes(const std::string& text, const Diagnostic& d, std::vector<Fix>& out) {
+    size_t at = text.find('\n', d.start);
+    if (at == std::string::npos) return;
+    if (at > d.start && text[at - 1] == '\r') --at;
+    out.push_back(Fix{at, at, "\"", "Close the string at the end of its line"});
+}
+
+std::string applied(const std::string& text, const Fix& fix) {
+    std::string result = text.substr(0, fix.start);
+    result += fix.text;
+    result.append(text, fix.end, std::string::npos);
+    return result;
+}
+
+// The fixed script must no longer make that report where it stood.
+bool removes_report(const std::string& text, const Fix& fix, const Diagnostic& d) {
+    CompileRun run;
+    if (!compile_in_memory(applied(text, fix), run)) return false;
+    for (const CompiledReport& r : run.reports)
+        if (r.id == d.id && r.begin == static_cast<int64_t>(d.start)) return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<Fix> fixes_for(const std::string& text, const Analysis&, const Diagnostic& d) {
+    std::vector<Fix> candidates;
+    if (d.code == "EXPECTED_SYMBOL" || d.code == "UNKNOWN_SECTION")
+        keyword_fixes(d, candidates);
+    else if (d.code == "MESSAGE_DUPLICATED" || d.code == "MENU_DUPLICATED")
+        duplicate_fixes(text, d, candidates);
+    else if (d.code == "STRING_NEWLINE")
+        string_fixes(text, d, candidates);
+    std::vector<Fix> fixes;
+    for (const Fix& fix : candidates)
+        if (removes_report(text, fix, d)) fixes.push_back(fix);
+    return fixes;
 }

@@ -23,13 +23,14 @@ std::FILE* quiet_stream() {
 // Collects the reports of one compile, each fault once.
 struct MemorySink {
     CompileRun* run;
+    bool keep_results;
     std::vector<std::pair<int16_t, int64_t>> seen; // id and first byte of each report kept
 };
 
 void memory_emit(void* state, const Report& report) {
     auto& sink = *static_cast<MemorySink*>(state);
     // What a section prints as its result (largest mode) is no fault.
-    if (report.severity == ReportSeverity::RESULT) return;
+    if (report.severity == ReportSeverity::RESULT && !sink.keep_results) return;
     const auto id = static_cast<int16_t>(report.id);
     const int64_t begin = report.place.known ? report.place.begin.offset : 0;
     if (report.reread) {
@@ -49,10 +50,12 @@ void memory_emit(void* state, const Report& report) {
                        std::string(text, length),
                        -1,
                        "",
+                       -1,
                        -1};
     for (int i = 0; i < report.arg_count; ++i) {
         const ReportArg& arg = report.args[i];
         if (arg.kind == ReportArgKind::TYPE && out.expected < 0) out.expected = arg.number;
+        if (arg.kind == ReportArgKind::INT && out.number < 0) out.number = arg.number;
         if (arg.kind == ReportArgKind::SYMBOL && arg.symbol != nullptr) {
             out.found = arg.symbol->text;
             out.found_type = static_cast<int>(arg.symbol->type);
@@ -150,17 +153,18 @@ int text_file(const std::string& text) {
 
 } // namespace
 
-bool compile_in_memory(const std::string& text, CompileRun& run) {
+bool compile_in_memory(const std::string& text, CompileRun& run, CompileMode mode) {
     run = CompileRun{};
     const int fd = text_file(text);
     if (fd < 0) return false;
     const CompilerState saved;
     std::FILE* quiet = quiet_stream();
     if (quiet != nullptr) console() = Console{quiet, quiet};
-    largest_mode = 0;
+    largest_mode = mode == CompileMode::Highest ? 1 : 0;
     VelkcOptions options{};
     options.check = true;
-    options.stats = true;
+    options.stats = mode == CompileMode::Check;
+    options.highest = mode == CompileMode::Highest;
     options.diagnostics = DiagnosticForm::GNU;
     options.color = ColorChoice::NEVER;
     static VelkcOutputs outputs; // megabytes of tables: kept off the stack
@@ -170,7 +174,7 @@ bool compile_in_memory(const std::string& text, CompileRun& run) {
     // Holds a stream buffer of 64 KiB: kept off the stack.
     static const std::unique_ptr<SourceFile> src = std::make_unique<SourceFile>();
     src->name = "<document>";
-    MemorySink sink{&run, {}};
+    MemorySink sink{&run, mode == CompileMode::Highest, {}};
     src->sink = ReportSink{memory_emit, &sink};
     begin_script_outputs(outputs, src->name);
     open_source_fd(*src, fd);

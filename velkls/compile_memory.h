@@ -34,6 +34,7 @@ struct CompiledReport {
     int expected;      // the symbol type an expectation wanted, else -1
     std::string found; // the text of the symbol found, where the report names one
     int found_type;    // its SymbolType, else -1
+    int32_t number;    // the first number among its arguments, else -1
 };
 
 struct CompileRun {
@@ -42,6 +43,13 @@ struct CompileRun {
     int errors;                          // the script's error count
 };
 
+enum class CompileMode {
+    Check,   // as velkc --check --stats
+    Highest, // as velkc --highest: message and menu sections report their highest number
+};
+
 // Runs the compiler over `text`; what it prints goes nowhere. False when the
-// in-memory file cannot be made (nothing was compiled).
-bool compile_in_memory(const std::string& text, CompileRun& run);
+// in-memory file cannot be made (nothing was compiled). Only the Highest mode
+// keeps the sections' results among the reports.
+bool compile_in_memory(const std::string& text, CompileRun& run,
+                       CompileMode mode = CompileMode::Check);
