@@ -1,5 +1,7 @@
 #include "velkls/analysis.h"
 
+#include <cctype>
+
 #include "script/report.h"
 #include "script/symbol.h"
 #include "velkls/compile_memory.h"
@@ -26,12 +28,12 @@ void take_reports(const CompileRun& run, Analysis& out) {
 
 } // namespace
 
-void analyze_text(const std::string& text, Analysis& out) {
+void analyze_text(const std::string& text, const std::string& path, Analysis& out) {
     out.diagnostics.clear();
     out.sections.clear();
     out.outputs.clear();
     CompileRun run;
-    if (!compile_in_memory(text, run)) return;
+    if (!compile_in_memory(text, path, run)) return;
     take_reports(run, out);
     for (const CompiledOutput& o : run.outputs)
         out.outputs.push_back(OutputName{static_cast<size_t>(o.name_begin),
@@ -82,9 +84,9 @@ void keyword_fixes(const Diagnostic& d, std::vector<Fix>& out) {
 
 // The highest number of the section a duplicate stands in, as largest mode
 // reports it at the section's end; -1 when it cannot be known.
-int32_t section_highest(const std::string& text, const Diagnostic& d) {
+int32_t section_highest(const std::string& text, const std::string& path, const Diagnostic& d) {
     CompileRun run;
-    if (!compile_in_memory(text, run, CompileMode::Highest)) return -1;
+    if (!compile_in_memory(text, path, run, CompileMode::Highest)) return -1;
     const ReportId wanted =
         d.code == "MENU_DUPLICATED" ? ReportId::HIGHEST_MENU : ReportId::HIGHEST_MESSAGE;
     for (const CompiledReport& r : run.reports) {
@@ -95,8 +97,9 @@ int32_t section_highest(const std::string& text, const Diagnostic& d) {
     return -1;
 }
 
-void duplicate_fixes(const std::string& text, const Diagnostic& d, std::vector<Fix>& out) {
-    const int32_t highest = section_highest(text, d);
+void duplicate_fixes(const std::string& text, const std::string& path, const Diagnostic& d,
+                     std::vector<Fix>& out) {
+    const int32_t highest = section_highest(text, path, d);
     // 32766 is the highest number a file can index.
     if (highest < 0 || highest >= 32766) return;
     const std::string next = std::to_string(highest + 1);
@@ -119,9 +122,10 @@ std::string applied(const std::string& text, const Fix& fix) {
 }
 
 // The fixed script must no longer make that report where it stood.
-bool removes_report(const std::string& text, const Fix& fix, const Diagnostic& d) {
+bool removes_report(const std::string& text, const std::string& path, const Fix& fix,
+                    const Diagnostic& d) {
     CompileRun run;
-    if (!compile_in_memory(applied(text, fix), run)) return false;
+    if (!compile_in_memory(applied(text, fix), path, run)) return false;
     for (const CompiledReport& r : run.reports)
         if (r.id == d.id && r.begin == static_cast<int64_t>(d.start)) return false;
     return true;
@@ -129,16 +133,42 @@ bool removes_report(const std::string& text, const Fix& fix, const Diagnostic& d
 
 } // namespace
 
-std::vector<Fix> fixes_for(const std::string& text, const Analysis&, const Diagnostic& d) {
+std::vector<Fix> fixes_for(const std::string& text, const std::string& path, const Diagnostic& d) {
     std::vector<Fix> candidates;
     if (d.code == "EXPECTED_SYMBOL" || d.code == "UNKNOWN_SECTION")
         keyword_fixes(d, candidates);
     else if (d.code == "MESSAGE_DUPLICATED" || d.code == "MENU_DUPLICATED")
-        duplicate_fixes(text, d, candidates);
+        duplicate_fixes(text, path, d, candidates);
     else if (d.code == "STRING_NEWLINE")
         string_fixes(text, d, candidates);
     std::vector<Fix> fixes;
     for (const Fix& fix : candidates)
-        if (removes_report(text, fix, d)) fixes.push_back(fix);
+        if (removes_report(text, path, fix, d)) fixes.push_back(fix);
     return fixes;
+}
+
+std::string uri_path(const std::string& uri) {
+    const std::string scheme = "file://";
+    if (uri.compare(0, scheme.size(), scheme) != 0) return "";
+    size_t at = scheme.size();
+    // An authority other than none or localhost names another machine.
+    const size_t slash = uri.find('/', at);
+    if (slash == std::string::npos) return "";
+    const std::string host = uri.substr(at, slash - at);
+    if (!host.empty() && host != "localhost") return "";
+    std::string path;
+    for (at = slash; at < uri.size(); ++at) {
+        const char c = uri[at];
+        if (c == '%' && at + 2 < uri.size() &&
+            std::isxdigit(static_cast<unsigned char>(uri[at + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(uri[at + 2]))) {
+            path.push_back(static_cast<char>(std::stoi(uri.substr(at + 1, 2), nullptr, 16)));
+            at += 2;
+        } else {
+            path.push_back(c);
+        }
+    }
+    // A NUL cannot stand in a path.
+    if (path.find('\0') != std::string::npos) return "";
+    return path;
 }

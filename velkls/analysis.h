@@ -58,8 +58,9 @@ struct Analysis {
     std::vector<Part> sections; // in script order
 };
 
-// Compiles `text` as velkc --check --stats would, writing no file.
-void analyze_text(const std::string& text, Analysis& out);
+// Compiles `text` as velkc --check --stats would, writing no file; `path` is
+// the document's file ("" for none), for an output that would overwrite it.
+void analyze_text(const std::string& text, const std::string& path, Analysis& out);
 
 // A replacement of the bytes [start, end) that removes one report.
 struct Fix {
@@ -70,4 +71,7 @@ struct Fix {
 
 // The quick fixes for one report of `a`, each checked by compiling the script
 // it gives: only a fix after which the report is gone is offered.
-std::vector<Fix> fixes_for(const std::string& text, const Analysis& a, const Diagnostic& d);
+std::vector<Fix> fixes_for(const std::string& text, const std::string& path, const Diagnostic& d);
+
+// The file a file: URI names, percent escapes decoded; "" for other URIs.
+std::string uri_path(const std::string& uri);

@@ -1,14 +1,17 @@
 #include "velkls/compile_memory.h"
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "compiler/compile_script.h"
 #include "compiler/output_stats.h"
 #include "script/console.h"
 #include "script/source_file.h"
+#include "velkc/output_paths.h"
 #include "velkc/outputs.h"
 
 namespace {
@@ -40,6 +43,12 @@ void memory_emit(void* state, const Report& report) {
     sink.seen.emplace_back(id, begin);
     char text[kReportTextCapacity];
     const size_t length = format_report(report, ReportForm::CLEARER, text, sizeof text);
+    std::string shown(text, length);
+    // The reason of the system call behind it, as velkc gives it.
+    if (report.system_error != 0) {
+        shown += ": ";
+        shown += output_failure_text(report.system_error);
+    }
     CompiledReport out{id,
                        static_cast<int16_t>(report.severity),
                        report.place.known,
@@ -47,7 +56,7 @@ void memory_emit(void* state, const Report& report) {
                        report.place.known ? report.place.end.offset + 1 : 0,
                        report.place.begin.line,
                        report.place.begin.column,
-                       std::string(text, length),
+                       std::move(shown),
                        -1,
                        "",
                        -1,
@@ -67,13 +76,33 @@ void memory_emit(void* state, const Report& report) {
 struct MemoryTarget {
     OutputTarget inner; // velkc's, in check mode
     CompileRun* run;
+    const std::string* path;            // the document's file, "" for none
     std::vector<int16_t> inner_handles; // velkc's handle of each of our outputs
-    std::vector<ReportPlace> names;     // where each output's name stands
-    const SourceFile* script;
 };
+
+// Would the output, named relative to the document's folder, be the document?
+// Compared by device and inode where both exist (no file is opened), else by
+// their normalized paths.
+bool names_document(const std::string& document, const char* name) {
+    if (document.empty()) return false;
+    char folder[kPathMax], joined[kPathMax], a[kPathMax], b[kPathMax];
+    folder_of(folder, sizeof folder, document.c_str());
+    if (name[0] == '/')
+        std::snprintf(joined, sizeof joined, "%s", name);
+    else if (!join_output_path(joined, sizeof joined, folder, name))
+        return false;
+    struct stat doc_st {
+    }, out_st{};
+    if (stat(document.c_str(), &doc_st) == 0 && stat(joined, &out_st) == 0)
+        return doc_st.st_dev == out_st.st_dev && doc_st.st_ino == out_st.st_ino;
+    normalize_path(a, sizeof a, document.c_str());
+    normalize_path(b, sizeof b, joined);
+    return std::strcmp(a, b) == 0;
+}
 
 OutputOpened memory_open(void* context, const OutputRequest& request) {
     auto& target = *static_cast<MemoryTarget*>(context);
+    if (names_document(*target.path, request.name)) return OutputOpened{-1, 0, kOutputIsScript};
     const OutputOpened opened = target.inner.open(target.inner.context, request);
     if (opened.fd < 0) return opened;
     CompiledOutput out{
@@ -84,11 +113,6 @@ OutputOpened memory_open(void* context, const OutputRequest& request) {
     }
     target.run->outputs.push_back(std::move(out));
     target.inner_handles.push_back(opened.handle);
-    // The name is the symbol just read.
-    target.names.push_back(request.script != nullptr
-                               ? span_place(*request.script, request.script->symbol)
-                               : ReportPlace{});
-    if (request.script != nullptr) target.script = request.script;
     // Our handle is the place in the run's list; velkc's own is kept beside it.
     return OutputOpened{opened.fd, static_cast<int16_t>(target.run->outputs.size() - 1), 0};
 }
@@ -106,13 +130,6 @@ void memory_finished(void* context, int16_t handle, const OutputStats* stats) {
     format_output_stats(line, sizeof line, out.name.c_str(), *stats);
     out.stats_line = line;
     if (!out.stats_line.empty() && out.stats_line.back() == '\n') out.stats_line.pop_back();
-    if (data_area_nearly_full(*stats) && target.script != nullptr) {
-        const uint32_t permille = data_area_permille(*stats);
-        report(*target.script, ReportId::DATA_AREA_NEARLY_FULL,
-               target.names[static_cast<size_t>(handle)], out.name.c_str(),
-               static_cast<int>(permille / 10u), static_cast<int>(permille % 10u),
-               static_cast<int>(stats->data_bytes));
-    }
 }
 
 // Restores the process-wide state of the compiler however the compile ends.
@@ -153,7 +170,8 @@ int text_file(const std::string& text) {
 
 } // namespace
 
-bool compile_in_memory(const std::string& text, CompileRun& run, CompileMode mode) {
+bool compile_in_memory(const std::string& text, const std::string& path, CompileRun& run,
+                       CompileMode mode) {
     run = CompileRun{};
     const int fd = text_file(text);
     if (fd < 0) return false;
@@ -169,7 +187,7 @@ bool compile_in_memory(const std::string& text, CompileRun& run, CompileMode mod
     options.color = ColorChoice::NEVER;
     static VelkcOutputs outputs; // megabytes of tables: kept off the stack
     start_outputs(outputs, options);
-    MemoryTarget target{velkc_output_target(outputs), &run, {}, {}, nullptr};
+    MemoryTarget target{velkc_output_target(outputs), &run, &path, {}};
     output_target() = OutputTarget{&target, memory_open, memory_finished};
     // Holds a stream buffer of 64 KiB: kept off the stack.
     static const std::unique_ptr<SourceFile> src = std::make_unique<SourceFile>();

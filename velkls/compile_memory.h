@@ -51,5 +51,9 @@ enum class CompileMode {
 // Runs the compiler over `text`; what it prints goes nowhere. False when the
 // in-memory file cannot be made (nothing was compiled). Only the Highest mode
 // keeps the sections' results among the reports.
-bool compile_in_memory(const std::string& text, CompileRun& run,
+//
+// `path` is where the document is stored, "" when it has no file: an output
+// that names it, relative to its folder, is refused as velkc refuses one that
+// names the script.
+bool compile_in_memory(const std::string& text, const std::string& path, CompileRun& run,
                        CompileMode mode = CompileMode::Check);

@@ -261,7 +261,7 @@ Json code_actions(const FeatureContext& ctx, const TextDocument& doc, const Anal
     Json list = Json::array();
     for (const Diagnostic& d : a.diagnostics) {
         if (d.end < from || d.start > to) continue;
-        for (const Fix& fix : fixes_for(doc.text, a, d)) {
+        for (const Fix& fix : fixes_for(doc.text, uri_path(doc.uri), d)) {
             Json edit = {{"range", range_json(ctx, doc, fix.start, fix.end)},
                          {"newText", fix.text}};
             Json diag = {{"range", range_json(ctx, doc, d.start, d.end)},

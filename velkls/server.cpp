@@ -125,7 +125,7 @@ void publish(const Server& server, const OpenDocument& open, Outbox& outbox) {
 }
 
 void refresh(Server& server, OpenDocument& open, Outbox& outbox) {
-    analyze_text(open.doc.text, open.analysis);
+    analyze_text(open.doc.text, uri_path(open.doc.uri), open.analysis);
     publish(server, open, outbox);
 }
 

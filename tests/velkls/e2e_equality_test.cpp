@@ -1,8 +1,7 @@
 // For every script of the end-to-end cases on which velkc reports anything,
 // the diagnostics velkls publishes for the same text are velkc's: the same
-// lines, columns, severities and texts, in the same order, each once (velkc
-// prints a report twice where both passes read its text).
-#include <algorithm>
+// lines, columns, severities and texts, in the same order, each once.
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,6 +9,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -56,7 +57,7 @@ std::string slurp(const std::string& path) {
 std::vector<Report> velkc_reports(const std::string& name, const std::string& err) {
     std::vector<Report> out;
     const std::string head = name + ":";
-    const std::regex form(R"(^(\d+):(?:(\d+):)? (error|warning): (.*)$)");
+    const std::regex form(R"(^(\d+):(?:(\d+):)? (error|warning|note): (.*)$)");
     std::istringstream lines(err);
     std::string line;
     while (std::getline(lines, line)) {
@@ -64,21 +65,51 @@ std::vector<Report> velkc_reports(const std::string& name, const std::string& er
         std::smatch m;
         const std::string rest = line.substr(head.size());
         if (!std::regex_match(rest, m, form)) continue;
-        const Report r{std::stoi(m[1]), m[2].matched ? std::stoi(m[2]) : 0, m[3], m[4]};
-        // A report that both passes print is published once.
-        if (std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
+        out.push_back(Report{std::stoi(m[1]), m[2].matched ? std::stoi(m[2]) : 0, m[3], m[4]});
     }
     return out;
 }
 
 bool valid_utf8(const std::string& s) {
-    return !nlohmann::json::parse(
-                nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict),
-                nullptr, false)
-                .is_discarded();
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        size_t length = 0;
+        if (b < 0x80)
+            length = 1;
+        else if (b >= 0xC2 && b <= 0xDF)
+            length = 2;
+        else if (b >= 0xE0 && b <= 0xEF)
+            length = 3;
+        else if (b >= 0xF0 && b <= 0xF4)
+            length = 4;
+        if (length == 0 || i + length > s.size()) return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
 }
 
-std::vector<Report> velkls_reports(const std::string& text, const std::vector<Report>& like) {
+// Lays the case's inputs out in a fresh folder, as velkc saw them, so that the
+// document's path (and an output that names it through a link) resolves alike.
+std::string lay_out(const std::vector<e2e::Entry>& inputs) {
+    char base[] = "/tmp/velkls-case-XXXXXX";
+    if (mkdtemp(base) == nullptr) return "";
+    const std::string root = base;
+    for (const e2e::Entry& e : inputs) {
+        const std::string path = root + "/" + e.path;
+        if (e.kind == e2e::EntryKind::Dir)
+            mkdir(path.c_str(), 0700);
+        else if (e.kind == e2e::EntryKind::Symlink)
+            (void)!symlink(e.content.c_str(), path.c_str());
+        else
+            std::ofstream(path, std::ios::binary) << e.content;
+    }
+    return root;
+}
+
+std::vector<Report> velkls_reports(const std::string& uri, const std::string& text,
+                                   const std::vector<Report>& like) {
     using nlohmann::json;
     auto frame = [](const json& m) {
         const std::string body = m.dump();
@@ -90,14 +121,12 @@ std::vector<Report> velkls_reports(const std::string& text, const std::vector<Re
                {"id", 1},
                {"method", "initialize"},
                {"params", {{"capabilities", {{"general", {{"positionEncodings", {"utf-8"}}}}}}}}});
-    input += frame({{"jsonrpc", "2.0"},
-                    {"method", "textDocument/didOpen"},
-                    {"params",
-                     {{"textDocument",
-                       {{"uri", "file:///case.rc"},
-                        {"languageId", "velkrc"},
-                        {"version", 1},
-                        {"text", text}}}}}});
+    input +=
+        frame({{"jsonrpc", "2.0"},
+               {"method", "textDocument/didOpen"},
+               {"params",
+                {{"textDocument",
+                  {{"uri", uri}, {"languageId", "velkrc"}, {"version", 1}, {"text", text}}}}}});
     input += frame({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "shutdown"}});
     input += frame({{"jsonrpc", "2.0"}, {"method", "exit"}});
     const ServerRun run = run_velkls(VELKLS_PATH, input);
@@ -113,7 +142,10 @@ std::vector<Report> velkls_reports(const std::string& text, const std::vector<Re
             ++i;
             out.push_back(Report{d["range"]["start"]["line"].get<int>() + 1,
                                  has_column ? d["range"]["start"]["character"].get<int>() + 1 : 0,
-                                 d["severity"] == 1 ? "error" : "warning", d["message"]});
+                                 d["severity"] == 1   ? "error"
+                                 : d["severity"] == 2 ? "warning"
+                                                      : "note",
+                                 d["message"]});
         }
     }
     return out;
@@ -137,13 +169,18 @@ TEST(VelklsEqualsVelkc, OnEveryScriptOfTheEndToEndCases) {
             e2e::Run run;
             run.program = "velkc";
             run.args = {"--check", "--stats", name};
-            run.inputs = {input};
+            // All of the case's files and folders, so that paths resolve as on disk.
+            run.inputs = file.runs[0].run.inputs;
             const e2e::Outcome outcome = e2e::run_in_fresh_folder(run);
             ASSERT_TRUE(outcome.problem.empty()) << outcome.problem;
             const std::vector<Report> expected = velkc_reports(name, outcome.err);
             if (expected.empty()) continue;
             SCOPED_TRACE(path + ": " + name);
-            EXPECT_EQ(velkls_reports(input.content, expected), expected);
+            const std::string root = lay_out(file.runs[0].run.inputs);
+            ASSERT_FALSE(root.empty());
+            EXPECT_EQ(velkls_reports("file://" + root + "/" + name, input.content, expected),
+                      expected);
+            ASSERT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
             ++compared;
         }
     }
