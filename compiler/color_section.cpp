@@ -40,9 +40,24 @@ bool rgb_type_of(SymbolType type, format::RgbType& rgb_type) {
 }
 
 // After `color`: returns the errors that end the section, 0 when it goes on.
+const CompileListener* listener_of(const ColorSection& section) {
+    return section.run != nullptr ? section.run->options->listener : nullptr;
+}
+
+// The place of the symbol read last when the listener wants it, else nothing.
+void note_place(const SourceFile& src, bool tell, ReportPlace& place) {
+    if (tell) place = symbol_place(src);
+}
+
 ErrorCount write_color_statement(SourceFile& src, ColorSection& section, Symbol& sym) {
+    const CompileListener* listener = listener_of(section);
+    const bool tell = listener != nullptr && listener->color != nullptr;
+    ColorEvent told; // filled only for the listener
+    if (tell) told = ColorEvent{};
+    note_place(src, tell, told.keyword);
     format::ColorRecord record{};
     record.number = read_number(src, sym);
+    note_place(src, tell, told.number_place);
     if (get_symbol(src, sym) != 0) {
         report(src, ReportId::COLOR_NO_SYMBOL, input_place(src));
         return 2;
@@ -51,22 +66,48 @@ ErrorCount write_color_statement(SourceFile& src, ColorSection& section, Symbol&
         report(src, ReportId::COLOR_NO_RGB_TYPE, symbol_place(src), sym);
         return 1;
     }
+    note_place(src, tell, told.type_place);
     record.first = read_number(src, sym);
+    note_place(src, tell, told.value_places[0]);
     if (record.type != format::RgbType::wincol) {
         record.second = read_number(src, sym);
+        note_place(src, tell, told.value_places[1]);
         record.third = read_number(src, sym);
+        note_place(src, tell, told.value_places[2]);
     }
     write_color_record(section.file, section.next_color, record);
+    if (tell) {
+        told.number = record.number;
+        told.rgb_type = static_cast<int16_t>(record.type);
+        told.values[0] = record.first;
+        told.values[1] = record.second;
+        told.values[2] = record.third;
+        told.index = static_cast<uint16_t>(section.next_color);
+        listener->color(listener->state, told);
+    }
     ++section.next_color;
     return 0;
 }
 
 // After `velkcol`.
 void write_velkcol_statement(SourceFile& src, ColorSection& section, Symbol& sym) {
+    const CompileListener* listener = listener_of(section);
+    const bool tell = listener != nullptr && listener->velkcol != nullptr;
+    VelkcolEvent told; // filled only for the listener
+    if (tell) told = VelkcolEvent{};
+    note_place(src, tell, told.keyword);
     format::VelkColorRecord record{};
     record.first = read_number(src, sym);
+    note_place(src, tell, told.first_place);
     record.second = read_number(src, sym);
+    note_place(src, tell, told.second_place);
     write_velkcol_record(section.file, section.colors, section.next_velkcol, record);
+    if (tell) {
+        told.first = record.first;
+        told.second = record.second;
+        told.index = static_cast<uint16_t>(section.next_velkcol);
+        listener->velkcol(listener->state, told);
+    }
     ++section.next_velkcol;
 }
 
@@ -99,6 +140,7 @@ ErrorCount close_color_file(ColorSection& section, bool complete) {
 }
 
 ErrorCount write_color_statements(SourceFile& src, ColorSection& section) {
+    section.src = &src;
     // value 0: a number missing before the section's first number is written as 0.
     Symbol sym{};
     for (;;) {
@@ -112,6 +154,7 @@ ErrorCount write_color_statements(SourceFile& src, ColorSection& section) {
         case SymbolType::VELKCOL: write_velkcol_statement(src, section, sym); break;
         case SymbolType::END: {
             const ErrorCount errors = expect_symbol(src, sym, SymbolType::COLOR);
+            if (section.run != nullptr) section.run->event.closed = errors == 0;
             return add_errors(errors, close_color_file(section, errors == 0));
         }
         default: break; // a stray symbol between statements is skipped
@@ -120,15 +163,17 @@ ErrorCount write_color_statements(SourceFile& src, ColorSection& section) {
 }
 
 // Runs under -l exactly as under -c: the color section has no report-only form.
-ErrorCount compile_colors(SourceFile& src) {
+ErrorCount compile_color_section(SourceFile& src, SectionRun& run) {
     Symbol name{};
     const ErrorCount errors = read_color_output(src, name);
     if (errors != 0) {
         report_here(src, ReportId::COLOR_ABORTED);
         return errors;
     }
+    note_section_output(src, run, name.text);
     ColorSection section;
     section.src = &src;
+    section.run = &run;
     std::memcpy(section.name, name.text, sizeof section.name);
     int reason = 0;
     if (!open_output_file(section.file, section.name, section.output_handle, reason)) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "compiler/binary_file.h"
+#include "compiler/compile_script.h"
 #include "script/error_count.h"
 #include "script/source_file.h"
 #include "script/symbol.h"
@@ -18,6 +19,7 @@ ColorCount count_colors(SourceFile& src, int16_t& colors, int16_t& velkcols);
 // What the writing pass holds: the color file and where its next records go.
 struct ColorSection {
     const SourceFile* src; // the script being compiled, whose sink gets the reports
+    SectionRun* run;       // the compile's options and the section's event
     BinaryFile file;
     char name[kSymbolTextMax + 1]; // the file's name, for reports
     int16_t colors;                // header counts from the counting pass

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "compiler/compile_script.h"
 #include "compiler/menu_section.h"
 #include "script/report.h"
 #include "script/symbol.h"
@@ -74,8 +75,15 @@ ErrorCount read_menu_head(SourceFile& src, char* name, int capacity) {
 }
 
 void report_highest_menus(SourceFile& src) {
+    CompileOptions options{true, nullptr};
+    SectionRun run{&options, SectionEvent{}, {}};
+    report_highest_menus(src, run);
+}
+
+void report_highest_menus(SourceFile& src, SectionRun& run) {
     char name[kSymbolTextMax + 1];
     if (read_menu_head(src, name, static_cast<int>(sizeof name)) != 0) return;
+    note_section_output(src, run, name);
     int16_t highest = 0;
     for (int16_t number = scan_menu_entry(src); number >= 0; number = scan_menu_entry(src)) {
         if (number > highest) highest = number;

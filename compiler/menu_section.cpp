@@ -1,5 +1,7 @@
 #include "compiler/menu_section.h"
 
+#include <cstring>
+
 #include "compiler/compile_script.h"
 #include "compiler/indexed_file.h"
 #include "compiler/menu_record.h"
@@ -30,7 +32,25 @@ struct MenuPass {
     int16_t number;        // the main menu's number, for reports
     uint16_t items;        // items stored, at most kMenuItemsMax
     bool too_many_items;   // the main menu at hand has been reported for it
+    SectionRun* run;
+    uint16_t told_items; // items of the main menu at hand told to the listener
+    // For the listener only: what it is told of the entry at hand.
+    MainMenuEvent menu;
+    MenuItemEvent item;
+    LineInEvent line_in;
+    char texts[3][kSymbolTextMax + 1];
 };
+
+const CompileListener* listener_of(const MenuPass& pass) {
+    return pass.run->options->listener;
+}
+
+// Keeps the symbol at hand's text for the listener, in texts[slot].
+const char* keep_text(MenuPass& pass, int slot) {
+    char* kept = pass.texts[slot];
+    std::memcpy(kept, pass.sym.text, std::strlen(pass.sym.text) + 1);
+    return kept;
+}
 
 void add_result(MenuPass& pass, ErrorCount result) {
     pass.errors = add_errors(pass.errors, result);
@@ -109,7 +129,16 @@ bool claim_entry(MenuPass& pass, uint16_t offset) {
 MenuStep main_menu_head(MenuPass& pass) {
     start_record(pass);
     const uint16_t offset = pass.file->next_offset;
+    const bool tell = listener_of(pass) != nullptr;
+    if (tell) {
+        pass.menu = MainMenuEvent{};
+        pass.menu.keyword = symbol_place(*pass.src);
+    }
     read_expected(pass, SymbolType::STRING);
+    if (tell) {
+        pass.menu.title = keep_text(pass, 0);
+        pass.menu.title_place = symbol_place(*pass.src);
+    }
     if (pass.keep) {
         MainMenuRecord head{};
         take_text(pass, head.title);
@@ -121,6 +150,7 @@ MenuStep main_menu_head(MenuPass& pass) {
     }
     read_expected(pass, SymbolType::NUM);
     pass.number = pass.sym.value;
+    if (tell) pass.menu.number_place = symbol_place(*pass.src);
     // The main menu claims after its first bytes, with the offset noted before them.
     if (!claim_entry(pass, offset)) return MenuStep::DONE;
     read_expected(pass, SymbolType::BEGIN);
@@ -131,6 +161,7 @@ MenuStep main_menu_head(MenuPass& pass) {
 MenuStep head_check(MenuPass& pass) {
     if (pass.errors != 0) return confused(pass);
     pass.items = 0;
+    pass.told_items = 0;
     pass.too_many_items = false;
     return MenuStep::ITEMS;
 }
@@ -145,15 +176,35 @@ void read_item(MenuPass& pass) {
         pass.too_many_items = true;
         add_mended(pass);
     }
+    const CompileListener* listener = listener_of(pass);
+    const bool tell = listener != nullptr && listener->menu_item != nullptr;
+    MenuItemEvent& told = pass.item;
+    if (tell) {
+        told = MenuItemEvent{};
+        told.menu = pass.number;
+        told.index = pass.told_items++;
+        told.keyword = symbol_place(*pass.src);
+        told.stored = store;
+    }
     MenuItemRecord item{};
     read_expected(pass, SymbolType::STRING);
     if (store) take_text(pass, item.text);
+    if (tell) {
+        told.text = keep_text(pass, 1);
+        told.text_place = symbol_place(*pass.src);
+    }
     read_expected(pass, SymbolType::NUM);
     if (store) {
         item.value = velkrc::format::low_byte(pass.sym.value);
         unsigned char bytes[velkrc::format::kCountedTextMaxSize + 1];
         write_data(*pass.file, bytes, encode_menu_item(item, bytes));
         ++pass.items;
+    }
+    if (tell) {
+        told.value = pass.sym.value;
+        told.stored_value = velkrc::format::low_byte(pass.sym.value);
+        told.value_place = symbol_place(*pass.src);
+        listener->menu_item(listener->state, told);
     }
     read_any(pass);
 }
@@ -169,6 +220,7 @@ MenuStep items_step(MenuPass& pass) {
         add_result(pass, 1);
         return abandon(pass);
     }
+    if (listener_of(pass) != nullptr) pass.menu.end = symbol_place(*pass.src);
     if (read_any(pass) != 0) return abandon(pass);
     return MenuStep::PATCH;
 }
@@ -176,26 +228,60 @@ MenuStep items_step(MenuPass& pass) {
 MenuStep patch_item_count(MenuPass& pass) {
     // At most kMenuItemsMax items are stored, so the count fits its byte.
     if (pass.keep) patch_data_u8(*pass.file, pass.count_at, static_cast<uint8_t>(pass.items));
+    const CompileListener* listener = listener_of(pass);
+    if (listener != nullptr && listener->main_menu != nullptr) {
+        pass.menu.number = pass.number;
+        pass.menu.items = pass.items;
+        pass.menu.stored = pass.keep;
+        listener->main_menu(listener->state, pass.menu);
+    }
     return MenuStep::DISPATCH;
 }
 
 // A line input is written whatever its mismatches: each field takes what the
 // symbol read holds, and the section goes on.
 MenuStep line_in(MenuPass& pass) {
+    const CompileListener* listener = listener_of(pass);
+    const bool tell = listener != nullptr && listener->line_in != nullptr;
+    LineInEvent& told = pass.line_in;
+    if (tell) {
+        told = LineInEvent{};
+        told.keyword = symbol_place(*pass.src);
+    }
     start_record(pass);
     read_expected(pass, SymbolType::NUM);
+    if (tell) {
+        told.number = pass.sym.value;
+        told.number_place = symbol_place(*pass.src);
+    }
     if (!claim_entry(pass, pass.file->next_offset)) return MenuStep::DONE;
     LineInRecord record{};
     read_expected(pass, SymbolType::PROMPT);
     read_expected(pass, SymbolType::STRING);
     if (pass.keep) take_text(pass, record.prompt);
+    if (tell) {
+        told.prompt = keep_text(pass, 0);
+        told.prompt_place = symbol_place(*pass.src);
+    }
     read_expected(pass, SymbolType::NUM);
     record.first = velkrc::format::low_byte(pass.sym.value);
+    if (tell) {
+        told.first = pass.sym.value;
+        told.first_place = symbol_place(*pass.src);
+    }
     read_expected(pass, SymbolType::NUM);
     record.second = velkrc::format::low_byte(pass.sym.value);
+    if (tell) {
+        told.second = pass.sym.value;
+        told.second_place = symbol_place(*pass.src);
+    }
     read_expected(pass, SymbolType::DEFAULT);
     read_expected(pass, SymbolType::STRING);
     if (pass.keep) take_text(pass, record.default_text);
+    if (tell) {
+        told.default_text = keep_text(pass, 1);
+        told.default_place = symbol_place(*pass.src);
+    }
     read_expected(pass, SymbolType::FORMAT);
     read_expected(pass, SymbolType::STRING);
     if (pass.keep) {
@@ -203,12 +289,21 @@ MenuStep line_in(MenuPass& pass) {
         unsigned char bytes[velkrc::format::kLineInMaxSize];
         write_data(*pass.file, bytes, encode_line_in(record, bytes));
     }
+    if (tell) {
+        told.format = keep_text(pass, 2);
+        told.format_place = symbol_place(*pass.src);
+        told.end = told.format_place;
+        told.stored = pass.keep;
+        listener->line_in(listener->state, told);
+    }
     if (read_any(pass) != 0) return abandon(pass);
     return MenuStep::DISPATCH;
 }
 
 MenuStep finish_section(MenuPass& pass) {
+    const ErrorCount before = pass.errors;
     read_expected(pass, SymbolType::MENU);
+    pass.run->event.closed = pass.errors == before;
     // A full data area has closed the file already, with its header and index.
     if (!pass.full) add_result(pass, finish_indexed_file(*pass.file));
     return MenuStep::DONE;
@@ -238,10 +333,11 @@ MenuStep run_step(MenuPass& pass, MenuStep step) {
 }
 
 // Reads the entries a second time and writes their records; returns the count.
-ErrorCount write_menus(SourceFile& src, IndexedFile& file) {
+ErrorCount write_menus(SourceFile& src, IndexedFile& file, SectionRun& run) {
     MenuPass pass{};
     pass.src = &src;
     pass.file = &file;
+    pass.run = &run;
     read_any(pass);
     MenuStep step = MenuStep::DISPATCH;
     while (step != MenuStep::DONE)
@@ -251,14 +347,15 @@ ErrorCount write_menus(SourceFile& src, IndexedFile& file) {
 
 } // namespace
 
-ErrorCount compile_menus(SourceFile& src) {
-    if (largest_mode != 0) {
-        report_highest_menus(src);
+ErrorCount compile_menu_section(SourceFile& src, SectionRun& run) {
+    if (run.options->largest_mode) {
+        report_highest_menus(src, run);
         return 0;
     }
     char name[kSymbolTextMax + 1];
     const ErrorCount head = read_menu_head(src, name, static_cast<int>(sizeof name));
     if (head != 0) return head;
+    note_section_output(src, run, name);
     IndexedFile file{};
     if (const ErrorCount opened = open_indexed_file(src, name, file); opened != 0) return opened;
     const int16_t highest = count_menus(src, file);
@@ -268,5 +365,5 @@ ErrorCount compile_menus(SourceFile& src) {
         return 1;
     }
     write_index_header(file, velkrc::format::FileKind::menu, highest);
-    return write_menus(src, file);
+    return write_menus(src, file, run);
 }

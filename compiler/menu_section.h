@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "compiler/compile_script.h"
 #include "compiler/indexed_file.h"
 #include "script/error_count.h"
 #include "script/source_file.h"
@@ -16,6 +17,7 @@ int16_t count_menus(SourceFile& src, IndexedFile& file);
 
 // Largest mode: prints the highest menu number, or that the head is missing.
 void report_highest_menus(SourceFile& src);
+void report_highest_menus(SourceFile& src, SectionRun& run);
 
 // Reads `output` and the menu file's name into `name`; on an error prints
 // that the section is abandoned and returns the count of both reads.

@@ -26,7 +26,26 @@ struct MessagePass {
     IndexedFile* file;
     ErrorCount errors;
     bool full;
+    SectionRun* run;
 };
+
+// Tells the listener of the entry whose text is in `sym`.
+void tell_message(const MessagePass& pass, const SourceFile& src, const Symbol& sym, int16_t number,
+                  const SymbolSpan& number_span, bool text_is_string, bool stored,
+                  uint16_t offset) {
+    const CompileListener* listener = pass.run->options->listener;
+    if (listener == nullptr || listener->message == nullptr) return;
+    MessageEvent event{};
+    event.number = number;
+    event.number_place = span_place(src, number_span);
+    event.text = sym.text;
+    event.text_place = symbol_place(src);
+    event.text_is_string = text_is_string;
+    event.stored = stored;
+    event.record_offset = stored ? offset : 0;
+    event.record_bytes = stored ? make_message_record(sym.text).length + 2u : 0;
+    listener->message(listener->state, event);
+}
 
 // The rest of an entry whose number is in `sym`; false once a duplicate has
 // closed the files.
@@ -35,29 +54,38 @@ bool write_message_entry(MessagePass& pass, SourceFile& src, Symbol& sym) {
     const int16_t number = sym.value;
     const SymbolSpan number_span = src.symbol;
     // A wrong symbol is reported but not counted: its text becomes the message.
-    expect_symbol_as(src, sym, SymbolType::STRING, ReportId::EXPECTED_TEXT);
-    if (pass.full) return true;
+    const bool is_string =
+        expect_symbol_as(src, sym, SymbolType::STRING, ReportId::EXPECTED_TEXT) == 0;
+    if (pass.full) {
+        tell_message(pass, src, sym, number, number_span, is_string, false, 0);
+        return true;
+    }
     if (const ErrorCount full = check_record_start(file, src); full != 0) {
         pass.errors = add_errors(pass.errors, full);
         pass.full = true;
+        tell_message(pass, src, sym, number, number_span, is_string, false, 0);
         return true;
     }
-    switch (claim_slot(file, number, file.next_offset, ReportId::MESSAGE_DUPLICATED, src,
-                       number_span)) {
+    const uint16_t offset = file.next_offset;
+    switch (claim_slot(file, number, offset, ReportId::MESSAGE_DUPLICATED, src, number_span)) {
     case SlotClaim::DUPLICATE:
         pass.errors = add_errors(pass.errors, 1 + file.write_errors);
         return false;
-    case SlotClaim::OUT_OF_RANGE: pass.errors = add_errors(pass.errors, 1); return true;
+    case SlotClaim::OUT_OF_RANGE:
+        pass.errors = add_errors(pass.errors, 1);
+        tell_message(pass, src, sym, number, number_span, is_string, false, 0);
+        return true;
     case SlotClaim::CLAIMED: break;
     }
     write_message_record(file, sym.text);
+    tell_message(pass, src, sym, number, number_span, is_string, true, offset);
     return true;
 }
 
 // The writing pass, from the first entry to the closing `end` `message`.
-ErrorCount write_messages(IndexedFile& file, SourceFile& src) {
+ErrorCount write_messages(IndexedFile& file, SourceFile& src, SectionRun& run) {
     Symbol sym;
-    MessagePass pass{&file, 0, false};
+    MessagePass pass{&file, 0, false, &run};
     for (;;) {
         if (get_symbol(src, sym) != 0) {
             if (!pass.full) pass.errors = add_errors(pass.errors, close_indexed_file(file));
@@ -66,7 +94,9 @@ ErrorCount write_messages(IndexedFile& file, SourceFile& src) {
         if (sym.type == SymbolType::NUM) {
             if (!write_message_entry(pass, src, sym)) return pass.errors;
         } else if (sym.type == SymbolType::END) {
-            pass.errors = add_errors(pass.errors, expect_symbol(src, sym, SymbolType::MESSAGE));
+            const ErrorCount closing = expect_symbol(src, sym, SymbolType::MESSAGE);
+            run.event.closed = closing == 0;
+            pass.errors = add_errors(pass.errors, closing);
             // A full data area has closed the file already, with its header and index.
             if (pass.full) return pass.errors;
             return add_errors(pass.errors, finish_indexed_file(file));
@@ -108,20 +138,27 @@ int16_t count_messages(SourceFile& src, IndexedFile& file) {
 }
 
 void report_highest_messages(SourceFile& src) {
+    CompileOptions options{true, nullptr};
+    SectionRun run{&options, SectionEvent{}, {}};
+    report_highest_messages(src, run);
+}
+
+void report_highest_messages(SourceFile& src, SectionRun& run) {
     Symbol sym;
     if (read_message_head(src, sym) != 0) {
         report(src, ReportId::MESSAGE_ABORTED, symbol_place(src));
         return;
     }
+    note_section_output(src, run, sym.text);
     int16_t highest = 0;
     for (int16_t number = scan_message_entry(src); number >= 0; number = scan_message_entry(src))
         if (number > highest) highest = number;
     report(src, ReportId::HIGHEST_MESSAGE, symbol_place(src), highest);
 }
 
-ErrorCount compile_messages(SourceFile& src) {
-    if (largest_mode != 0) {
-        report_highest_messages(src);
+ErrorCount compile_message_section(SourceFile& src, SectionRun& run) {
+    if (run.options->largest_mode) {
+        report_highest_messages(src, run);
         return 0;
     }
     Symbol sym;
@@ -130,6 +167,7 @@ ErrorCount compile_messages(SourceFile& src) {
         report(src, ReportId::MESSAGE_ABORTED, symbol_place(src));
         return head_errors;
     }
+    note_section_output(src, run, sym.text);
     IndexedFile file;
     if (open_indexed_file(src, sym.text, file) != 0) return 1;
     const int16_t highest = count_messages(src, file);
@@ -138,5 +176,5 @@ ErrorCount compile_messages(SourceFile& src) {
         return add_errors(close_indexed_file(file), 1);
     }
     write_index_header(file, velkrc::format::FileKind::message, highest);
-    return write_messages(file, src);
+    return write_messages(file, src, run);
 }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "compiler/compile_script.h"
 #include "compiler/indexed_file.h"
 #include "format/message_layout.h"
 #include "script/source_file.h"
@@ -27,3 +28,4 @@ size_t encode_message_record(const MessageRecord& record, unsigned char* out);
 int16_t scan_message_entry(SourceFile& src);
 int16_t count_messages(SourceFile& src, IndexedFile& file);
 void report_highest_messages(SourceFile& src);
+void report_highest_messages(SourceFile& src, SectionRun& run);

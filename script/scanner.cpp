@@ -317,6 +317,20 @@ void scan_word(SourceFile& src, Symbol& sym, int ch) {
     lookup_keyword_sized(sym, count);
 }
 
+// Tells the observer of a symbol read for the first time.
+[[gnu::noinline]] void tell_observer(const SourceFile& src, const Symbol& sym) {
+    if (src.symbol.begin.offset < src.reread_until) return;
+    const ReportPlace place = symbol_place(src);
+    src.observer.seen(src.observer.state, sym, place);
+}
+
+// The scan's result 0, once the observer has been told of the symbol.
+int16_t symbol_read(const SourceFile& src, const Symbol& sym) {
+    if (src.observer.seen != nullptr) [[unlikely]]
+        tell_observer(src, sym);
+    return 0;
+}
+
 [[gnu::cold, gnu::noinline]] void report_unknown(const SourceFile& src, int ch) {
     report(src, ReportId::UNKNOWN_CHAR, char_place(src), ReportChar{ch}, src.line);
 }
@@ -383,15 +397,16 @@ int16_t scan_symbol(SourceFile& src, Symbol& sym) {
         src.symbol.end.line = 0; // on the begin's line until a newline is read inside the symbol
         if (char_is(ch, kClassDigit | kClassSign)) {
             scan_number(src, sym, ch);
-            return 0;
+            return symbol_read(src, sym);
         }
         if (char_is(ch, kClassLetter)) {
             scan_word(src, sym, ch);
-            return 0;
+            return symbol_read(src, sym);
         }
         if (char_is(ch, kClassQuote)) {
             sym.type = SymbolType::STRING;
-            return read_string(src, sym.text, kStringCapacity);
+            read_string(src, sym.text, kStringCapacity);
+            return symbol_read(src, sym);
         }
         report_unknown(src, ch);
     }

@@ -20,6 +20,16 @@ struct SymbolSpan {
     SymbolEdge end;
 };
 
+struct Symbol;
+struct ReportPlace;
+
+// Told of every symbol that scan_symbol reads, once: a symbol read again after
+// a rewind is not told again. Null by default.
+struct SymbolObserver {
+    void (*seen)(void* state, const Symbol& sym, const ReportPlace& place);
+    void* state;
+};
+
 // One open resource script. The driver owns one record for the whole run and
 // reuses it for each script; open_source starts it afresh.
 struct SourceFile {
@@ -31,6 +41,7 @@ struct SourceFile {
     SymbolSpan symbol;    // set by every scan_symbol
     int64_t reread_until; // a rewind went back from here: text before it is read again
     ReportSink sink;      // set by the caller; left empty, reports print as velkrc's
+    SymbolObserver observer;
 };
 
 // A remembered place in an open script, for the counting passes.

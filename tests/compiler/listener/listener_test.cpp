@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "compiler/compile_script.h"
+#include "tests/script/script_fixture.h"
+
+namespace {
+
+// "L:C" of a place's first byte, "L:C-L:C" with its last.
+std::string at(const ReportPlace& p) {
+    return std::to_string(p.begin.line) + ":" + std::to_string(p.begin.column);
+}
+std::string span(const ReportPlace& p) {
+    return at(p) + "-" + std::to_string(p.end.line) + ":" + std::to_string(p.end.column);
+}
+
+// Writes every event as one line, so that a test compares them as text.
+struct Recorder {
+    std::vector<std::string> events;
+    std::vector<int64_t> symbol_offsets;
+    std::vector<std::string> keywords; // "begin@1:1"
+
+    static Recorder& of(void* state) { return *static_cast<Recorder*>(state); }
+
+    static void section(void* state, const SectionEvent& e) {
+        static const char* const kinds[] = {"message", "menu", "color"};
+        of(state).events.push_back(
+            std::string("section ") + kinds[static_cast<int>(e.kind)] + " " + at(e.begin) + " " +
+            at(e.keyword) + " " +
+            (e.has_output ? std::string(e.output) + "@" + span(e.output_place) : "-") + " end " +
+            at(e.end) + (e.closed ? " closed" : " open"));
+    }
+    static void message(void* state, const MessageEvent& e) {
+        of(state).events.push_back("message " + std::to_string(e.number) + "@" +
+                                   at(e.number_place) + " '" + e.text + "'@" + span(e.text_place) +
+                                   (e.text_is_string ? "" : " not-a-string") +
+                                   (e.stored ? " stored " + std::to_string(e.record_offset) + "+" +
+                                                   std::to_string(e.record_bytes)
+                                             : " not-stored"));
+    }
+    static void main_menu(void* state, const MainMenuEvent& e) {
+        of(state).events.push_back("mainmenu " + std::to_string(e.number) + "@" +
+                                   at(e.number_place) + " at " + at(e.keyword) + " '" + e.title +
+                                   "'@" + at(e.title_place) + " items " + std::to_string(e.items) +
+                                   " end " + at(e.end) + (e.stored ? " stored" : " not-stored"));
+    }
+    static void menu_item(void* state, const MenuItemEvent& e) {
+        of(state).events.push_back("item " + std::to_string(e.menu) + "." +
+                                   std::to_string(e.index) + " at " + at(e.keyword) + " '" +
+                                   e.text + "'@" + at(e.text_place) + " " +
+                                   std::to_string(e.value) + "/" + std::to_string(e.stored_value) +
+                                   "@" + at(e.value_place));
+    }
+    static void line_in(void* state, const LineInEvent& e) {
+        of(state).events.push_back(
+            "linein " + std::to_string(e.number) + "@" + at(e.number_place) + " at " +
+            at(e.keyword) + " '" + e.prompt + "'@" + at(e.prompt_place) + " " +
+            std::to_string(e.first) + "@" + at(e.first_place) + " " + std::to_string(e.second) +
+            "@" + at(e.second_place) + " '" + e.default_text + "'@" + at(e.default_place) + " '" +
+            e.format + "'@" + span(e.format_place) + (e.stored ? " stored" : " not-stored"));
+    }
+    static void color(void* state, const ColorEvent& e) {
+        of(state).events.push_back("color " + std::to_string(e.index) + " " +
+                                   std::to_string(e.number) + "@" + at(e.number_place) + " at " +
+                                   at(e.keyword) + " type " + std::to_string(e.rgb_type) + "@" +
+                                   at(e.type_place) + " " + std::to_string(e.values[0]) + "@" +
+                                   at(e.value_places[0]) + " " + std::to_string(e.values[1]) + " " +
+                                   std::to_string(e.values[2]));
+    }
+    static void velkcol(void* state, const VelkcolEvent& e) {
+        of(state).events.push_back("velkcol " + std::to_string(e.index) + " at " + at(e.keyword) +
+                                   " " + std::to_string(e.first) + "@" + at(e.first_place) + " " +
+                                   std::to_string(e.second) + "@" + at(e.second_place));
+    }
+    static void symbol(void* state, const Symbol& sym, const ReportPlace& place) {
+        of(state).symbol_offsets.push_back(place.begin.offset);
+        if (sym.type != SymbolType::NUM && sym.type != SymbolType::STRING &&
+            sym.type != SymbolType::UKSTRING)
+            of(state).keywords.push_back(std::string(sym.text) + "@" + at(place));
+    }
+
+    CompileListener listener() {
+        return CompileListener{this,    section, message, main_menu, menu_item,
+                               line_in, color,   velkcol, symbol};
+    }
+};
+
+class ListenerTest : public ScriptTest {
+  protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        ASSERT_NE(getcwd(saved_cwd_, sizeof saved_cwd_), nullptr);
+        ASSERT_EQ(chdir(path("").c_str()), 0);
+    }
+    void TearDown() override {
+        EXPECT_EQ(chdir(saved_cwd_), 0);
+        ScriptTest::TearDown();
+    }
+
+  private:
+    char saved_cwd_[4096] = {};
+};
+
+// One line per row; the columns below are counted on these lines.
+const char kScript[] = "begin\n"                                                   // 1
+                       "begin message\n"                                           // 2
+                       "output a.msg\n"                                            // 3
+                       "1 \"Hi\"\n"                                                // 4
+                       "7 word\n"                                                  // 5
+                       "end message\n"                                             // 6
+                       "begin menu\n"                                              // 7
+                       "output a.mnu\n"                                            // 8
+                       "mainmenu \"File\" 1 begin\n"                               // 9
+                       "  menuitem \"Open\" 300\n"                                 // 10
+                       "end\n"                                                     // 11
+                       "linein 2 prompt \"Name\" 8 20 default \"\" format \"X\"\n" // 12
+                       "end menu\n"                                                // 13
+                       "begin color\n"                                             // 14
+                       "output a.col\n"                                            // 15
+                       "color 3 wincol 14\n"                                       // 16
+                       "velkcol 7 1\n"                                             // 17
+                       "end color\n"                                               // 18
+                       "end\n";                                                    // 19
+
+TEST_F(ListenerTest, WritingPassTellsEachEntryOnceWithItsPlaces) {
+    Recorder recorder;
+    const CompileListener listener = recorder.listener();
+    // The count reads the word on line 5 where a string belongs and stops at
+    // it, so the index holds only 1 and entry 7 is outside it.
+    EXPECT_EQ(compile_script(open_script(kScript), CompileOptions{false, &listener}), 1);
+    const std::vector<std::string> want = {
+        "message 1@4:1 'Hi'@4:3-4:6 stored 0+5",
+        "message 7@5:1 'word'@5:3-5:6 not-a-string not-stored",
+        "section message 2:1 2:7 a.msg@3:8-3:12 end 6:5 closed",
+        "item 1.0 at 10:3 'Open'@10:12 300/44@10:19",
+        "mainmenu 1@9:17 at 9:1 'File'@9:10 items 1 end 11:1 stored",
+        "linein 2@12:8 at 12:1 'Name'@12:17 8@12:24 20@12:26 ''@12:37 'X'@12:47-12:49 stored",
+        "section menu 7:1 7:7 a.mnu@8:8-8:12 end 13:5 closed",
+        "color 0 3@16:7 at 16:1 type 4@16:9 14@16:16 0 0",
+        "velkcol 0 at 17:1 7@17:9 1@17:11",
+        "section color 14:1 14:7 a.col@15:8-15:12 end 18:5 closed",
+    };
+    EXPECT_EQ(recorder.events, want);
+    // Both passes read each section's entries; every symbol is told once.
+    EXPECT_EQ(recorder.symbol_offsets.size(), 49u);
+    EXPECT_EQ(
+        std::set<int64_t>(recorder.symbol_offsets.begin(), recorder.symbol_offsets.end()).size(),
+        recorder.symbol_offsets.size());
+    ASSERT_GE(recorder.keywords.size(), 3u);
+    EXPECT_EQ(recorder.keywords[0], "begin@1:1");
+    EXPECT_EQ(recorder.keywords[2], "message@2:7");
+    EXPECT_EQ(recorder.keywords.back(), "end@19:1");
+}
+
+// A section that stops before its writing pass tells only the section.
+TEST_F(ListenerTest, SectionWithoutAWritingPassTellsOnlyItself) {
+    Recorder recorder;
+    const CompileListener listener = recorder.listener();
+    compile_script(open_script("begin\nbegin message\noutput a.msg\n0 \"x\"\nend message\nend\n"),
+                   CompileOptions{false, &listener});
+    const std::vector<std::string> want = {"section message 2:1 2:7 a.msg@3:8-3:12 end 5:5 open"};
+    EXPECT_EQ(recorder.events, want);
+    recorder.events.clear();
+    compile_script(open_script("begin\nbegin menu\noutput\nend menu\nend\n"),
+                   CompileOptions{true, &listener});
+    const std::vector<std::string> head_missing = {"section menu 2:1 2:7 - end 4:1 open"};
+    EXPECT_EQ(recorder.events, head_missing);
+}
+
+} // namespace
