@@ -1,0 +1,98 @@
+// --color=auto colours on a terminal only, and not when NO_COLOR is set to a
+// text that is not empty: velkc runs with its error stream on a pseudo
+// terminal, or on a pipe.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kNoTerminal[] = "no pseudo terminal";
+
+// The script's one report: an unknown section keyword at line 2, column 7.
+constexpr char kScript[] = "begin\nbegin colour\nend\n";
+
+// What velkc writes on its error stream, run in `dir` with `no_color` as
+// NO_COLOR (nullptr: unset), on a terminal or on a pipe.
+std::string error_stream(const fs::path& dir, const char* no_color, bool terminal) {
+    int master = -1;
+    int pipe_fds[2] = {-1, -1};
+    if (!terminal && pipe(pipe_fds) != 0) return "pipe failed";
+    const pid_t pid = terminal ? forkpty(&master, nullptr, nullptr, nullptr) : fork();
+    if (pid < 0) return kNoTerminal;
+    if (pid == 0) {
+        if (!terminal) dup2(pipe_fds[1], 2);
+        if (no_color != nullptr)
+            setenv("NO_COLOR", no_color, 1);
+        else
+            unsetenv("NO_COLOR");
+        setenv("TERM", "xterm", 1);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        // Standard output away from the terminal: only the error stream is read.
+        const int null_fd = open("/dev/null", O_WRONLY);
+        dup2(null_fd, 1);
+        execl(VELKC_PATH, VELKC_PATH, "app.rc", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const int read_fd = terminal ? master : pipe_fds[0];
+    if (!terminal) close(pipe_fds[1]);
+    std::string text;
+    for (;;) {
+        pollfd fd{read_fd, POLLIN, 0};
+        if (poll(&fd, 1, 10000) <= 0) break;
+        char buffer[4096];
+        const ssize_t got = read(read_fd, buffer, sizeof buffer);
+        if (got <= 0) break; // a terminal gives EIO once the child has closed it
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    close(read_fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    // A terminal turns each line feed into CR LF.
+    std::string plain;
+    for (char c : text)
+        if (c != '\r') plain += c;
+    return plain;
+}
+
+class TerminalColour : public testing::Test {
+  protected:
+    void SetUp() override {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/velkc-tty-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        std::ofstream(dir_ / "app.rc", std::ios::binary) << kScript;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+const std::string kPlain = "app.rc:2:7: error: the word 'colour' names no section: expected "
+                           "'message', 'menu' or 'color'\nbegin colour\n      ^~~~~~\n";
+const std::string kColoured =
+    "\033[1mapp.rc:2:7:\033[0m \033[1;31merror:\033[0m the word 'colour' names no section: "
+    "expected 'message', 'menu' or 'color'\nbegin colour\n      \033[1;32m^~~~~~\033[0m\n";
+
+TEST_F(TerminalColour, AutoColoursATerminalUnlessNoColorIsSet) {
+    const std::string first = error_stream(dir_, nullptr, true);
+    if (first == kNoTerminal) GTEST_SKIP() << "no pseudo terminal can be opened here";
+    EXPECT_EQ(first, kColoured);
+    EXPECT_EQ(error_stream(dir_, "", true), kColoured) << "an empty NO_COLOR counts as unset";
+    EXPECT_EQ(error_stream(dir_, "1", true), kPlain);
+    EXPECT_EQ(error_stream(dir_, nullptr, false), kPlain) << "a pipe is no terminal";
+}
+
+} // namespace
