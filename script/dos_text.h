@@ -6,6 +6,7 @@
 // On top of the file sits a store of up to two put-back characters.
 
 inline constexpr int32_t kDosBufferSize = 64 * 1024;
+inline constexpr int32_t kDosBufferReach = 16; // the Ctrl-Z behind the bytes, and room behind it
 inline constexpr int kDosPutBackMax = 2;
 inline constexpr uint8_t kDosCarriageReturn = 13;
 inline constexpr uint8_t kDosEndOfText = 26; // Ctrl-Z
@@ -28,7 +29,8 @@ struct DosTextStream {
     int16_t put_back_count;
     bool at_end; // end of input met: every read gives -1 until a seek
     DosPutBack put_back[kDosPutBackMax];
-    uint8_t buf[kDosBufferSize + 1]; // buf[len] is always a Ctrl-Z, so runs need no bound
+    // buf[len] is always a Ctrl-Z, so runs need no bound; a search may read 15 bytes behind it.
+    uint8_t buf[kDosBufferSize + kDosBufferReach];
 };
 
 // Opens `name` for reading; false when it cannot be opened.
@@ -90,7 +92,7 @@ struct DosSpan {
     int32_t size;
 };
 
-inline constexpr uint8_t kDosEmptySpan[1] = {kDosEndOfText};
+inline constexpr uint8_t kDosEmptySpan[kDosBufferReach] = {kDosEndOfText};
 
 inline DosSpan dos_span(const DosTextStream& s) {
     if (s.put_back_count != 0) return DosSpan{kDosEmptySpan, 0};

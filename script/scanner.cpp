@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "script/byte_scan.h"
 #include "script/char_class.h"
 #include "script/report.h"
 #include "script/symbol.h"
@@ -130,6 +131,22 @@ constexpr std::array<bool, 256> make_string_run_bytes() {
 
 inline constexpr std::array<bool, 256> kStringRunByte = make_string_run_bytes();
 static_assert(!kStringRunByte[kDosEndOfText], "a span ends in a Ctrl-Z");
+static_assert(kByteScanReach <= kDosBufferReach, "a search may read that far behind the bytes");
+
+// The run of plain string bytes at the start of `bytes`: its length.
+int32_t string_run_length(const uint8_t* bytes) {
+    return find_stop<'"', '\\', '\n', '/', kDosCarriageReturn, kDosEndOfText>(bytes);
+}
+static_assert(
+    stops_end_runs_of<'"', '\\', '\n', '/', kDosCarriageReturn, kDosEndOfText>(kStringRunByte),
+    "string_run_length stops where kStringRunByte does");
+
+// A text that is full only looks for its closing quote: the bytes that
+// read_char hands out unchanged and that are no quote are passed over.
+void skip_full_text_run(SourceFile& src) {
+    const DosSpan span = dos_span(src.stream);
+    dos_skip(src.stream, find_stop<'"', '\n', '/', kDosCarriageReturn, kDosEndOfText>(span.bytes));
+}
 
 // File offset of the first byte of a span.
 int64_t span_offset(const SourceFile& src, DosSpan span) {
@@ -153,9 +170,7 @@ int copy_string_run(SourceFile& src, char* text, int count, int limit, SymbolEdg
     const DosSpan span = dos_span(src.stream);
     const int32_t room = limit - count;
     if (room <= 0) return count;
-    int32_t taken = 0;
-    while (kStringRunByte[span.bytes[taken]])
-        ++taken;
+    int32_t taken = string_run_length(span.bytes);
     // Bytes past the room are left for the full text's own path.
     if (taken > room) taken = room;
     if (taken == 0) return count;
@@ -444,6 +459,7 @@ int16_t read_string(SourceFile& src, char* text, int capacity) {
                 last = last_char_edge(src);
                 break;
             }
+            skip_full_text_run(src);
             continue;
         }
         if (ch == '\n') {

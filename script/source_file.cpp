@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "script/byte_scan.h"
+
 namespace {
 
 inline constexpr int kNewline = '\n';
@@ -16,6 +18,14 @@ constexpr std::array<bool, 256> make_comment_bytes() {
 }
 
 inline constexpr std::array<bool, 256> kCommentByte = make_comment_bytes();
+static_assert(stops_end_runs_of<'*', '\n', kDosCarriageReturn, kDosEndOfText>(kCommentByte),
+              "comment_run_length stops where kCommentByte does");
+static_assert(kByteScanReach <= kDosBufferReach, "a search may read that far behind the bytes");
+
+// The run of comment bytes that need no look at the start of `bytes`: its length.
+int32_t comment_run_length(const uint8_t* bytes) {
+    return find_stop<'*', '\n', kDosCarriageReturn, kDosEndOfText>(bytes);
+}
 
 // After the newline just taken: the next line begins where reading stands.
 void count_newline(SourceFile& src) {
@@ -39,8 +49,54 @@ int take_char(SourceFile& src) {
 
 // Drops the run of comment bytes that need no look, then takes the character after it.
 int skip_comment_text(SourceFile& src) {
-    if (src.stream.put_back_count == 0) dos_skip_plain(src.stream, kCommentByte.data());
+    DosTextStream& s = src.stream;
+    if (s.put_back_count == 0) s.pos += comment_run_length(s.buf + s.pos);
     return take_char(src);
+}
+
+// The body of a comment whose "/*" has just been taken, as far as it lies in
+// the buffer: its newlines (LF or CR LF) are counted, a lone CR is a comment
+// byte. True when the closing "*/" was taken too; false, taking nothing of
+// it, at a '*' or CR whose next byte lies behind the buffer or is a Ctrl-Z,
+// at a Ctrl-Z, at the buffer's end, and while put-back characters wait.
+bool skip_comment_in_buffer(SourceFile& src) {
+    DosTextStream& s = src.stream;
+    if (s.put_back_count != 0) return false;
+    int32_t pos = s.pos;
+    for (;;) {
+        pos += comment_run_length(s.buf + pos);
+        const uint8_t b = s.buf[pos];
+        // buf[len] is the Ctrl-Z, so a byte behind one before len can be looked at.
+        const uint8_t next = pos < s.len ? s.buf[pos + 1] : kDosEndOfText;
+        if (b == '*' && next == '/') {
+            s.pos = pos + 2;
+            return true;
+        }
+        if (b == '*' && next != kDosEndOfText) {
+            ++pos;
+            continue;
+        }
+        if (b == '\n') {
+            s.pos = ++pos;
+            count_newline(src);
+            continue;
+        }
+        if (b == kDosCarriageReturn && next == '\n') {
+            // The LF of a CR LF pair begins at the CR, as the reader tells it.
+            s.last_start = s.base + pos;
+            pos += 2;
+            s.pos = pos;
+            s.last_start_pos = pos;
+            count_newline(src);
+            continue;
+        }
+        if (b == kDosCarriageReturn && next != kDosEndOfText) {
+            ++pos;
+            continue;
+        }
+        s.pos = pos;
+        return false;
+    }
 }
 
 // Takes the look-ahead that dos_peek left in the store; it is a '*' or a '/'.
@@ -69,6 +125,13 @@ int strip_comments(SourceFile& src, int ch) {
             continue;
         }
         if (ch != '/') return ch;
+        DosTextStream& s = src.stream;
+        if (s.put_back_count == 0 && s.buf[s.pos] == '*') {
+            // The common comment: "/*" and its body in the buffer, without the store.
+            ++s.pos;
+            in_comment = !skip_comment_in_buffer(src);
+            continue;
+        }
         if (dos_peek(src.stream) != '*') return '/';
         drop_look_ahead(src);
         in_comment = true;

@@ -206,6 +206,43 @@ TEST_F(BufferRunTest, FullStringStillEndsAtItsQuoteAcrossARefill) {
     }
 }
 
+// Past its 511th character a string is only read for its closing quote; its
+// newlines are counted and its comments dropped on the way, on both sides of
+// a refill.
+TEST_F(BufferRunTest, FullStringPassesNewlinesAndCommentsAcrossARefill) {
+    const std::string full = letters(511);
+    const RunCase c{"full",
+                    "\"" + full + "ab\ncd/*x\"y\n*/ef\\\" 7",
+                    {{ST::STRING, 0, full}, {ST::NUM, 7, "7"}},
+                    "",
+                    3};
+    for (int32_t at = kDosBufferSize - 530; at <= kDosBufferSize - 505; ++at) {
+        SCOPED_TRACE(at);
+        check_at(c, filler(at));
+    }
+}
+
+// The bytes a comment's body must look at, each on both sides of a refill:
+// its newlines are counted, a lone CR is one more byte of it, and only a '*'
+// right before a '/' closes it.
+TEST_F(BufferRunTest, CommentBodiesCrossARefill) {
+    check({"newlines", "/* a\nb\r\nc */7", {{ST::NUM, 7, "7"}}, "", 3});
+    check({"lone_cr", "/* a\rb\r*/7", {{ST::NUM, 7, "7"}}});
+    check({"stars", "/** a * b **/7", {{ST::NUM, 7, "7"}}});
+    check({"star_slash_apart", "/* * / */7", {{ST::NUM, 7, "7"}}});
+    check({"star_before_newline", "/* a*\n*/7", {{ST::NUM, 7, "7"}}, "", 2});
+    check({"star_before_crlf", "/* a*\r\n*/7", {{ST::NUM, 7, "7"}}, "", 2});
+    check({"back_to_back", "/*a*//*\n*/7", {{ST::NUM, 7, "7"}}, "", 2});
+    check({"closed_then_slash",
+           "/*a*//7",
+           {{ST::NUM, 7, "7"}},
+           "Do not know what to do with / on line 1\n"});
+    // An unterminated comment hands out its last '*'.
+    check({"unterminated_star", "/* ab *", {}, "Do not know what to do with * on line 1\n"});
+    check({"unterminated_newline", "/* ab\n", {}, "", 2});
+    check({"ctrl_z_inside", std::string("/* a\x1a */ 7", 11), {}});
+}
+
 // A rewind to a mark taken after a run reads the same symbols again.
 TEST_F(BufferRunTest, RewindAfterARunReadsTheSameSymbols) {
     for (int32_t at = kDosBufferSize - 12; at <= kDosBufferSize + 2; ++at) {

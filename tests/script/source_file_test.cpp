@@ -58,6 +58,32 @@ TEST_F(SourceFileTest, RemovesCommentsAndCountsLines) {
     }
 }
 
+// Where the character read last began, once a comment's body ran into the end
+// of input: the LF of a CR LF pair begins at its CR. Reports of a symbol that
+// meets the end of input take their column from it.
+TEST_F(SourceFileTest, LastStartAtTheEndOfAComment) {
+    const struct {
+        const char* name;
+        std::string input;
+        int64_t last_start;
+        int32_t line;
+    } cases[] = {
+        {"lf_then_ctrl_z", std::string("/* a\n\x1a", 6), 4, 2},
+        {"crlf_then_ctrl_z", std::string("/* a\r\n\x1a", 7), 4, 2},
+        {"star_crlf_then_ctrl_z", std::string("/* *\r\n\x1a", 7), 4, 2},
+        {"crlf_then_end", "/* a\r\n", 4, 2},
+        {"lone_cr_then_end", "/* a\r", 4, 1},
+        {"closed_then_end", "/* a */", 6, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourceFile& src = open_script(c.input);
+        EXPECT_EQ(read_char(src), -1);
+        EXPECT_EQ(dos_last_start(src.stream), c.last_start);
+        EXPECT_EQ(src.line, c.line);
+    }
+}
+
 TEST_F(SourceFileTest, LineCountsEachNewlineWhenItIsHandedOut) {
     SourceFile& src = open_script("a\n/\nb");
     EXPECT_EQ(read_char(src), 'a');
