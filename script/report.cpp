@@ -15,6 +15,86 @@ constexpr ReportRow kRows[] = {
 
 static_assert(sizeof kRows / sizeof kRows[0] == kReportCount);
 
+// A text of the table cut into pieces once, at compile time: each piece is a
+// run of literal bytes, then at most one conversion.
+struct FormatPiece {
+    const char* literal;
+    int16_t length;
+    char conversion; // 0: none
+    int8_t arg;
+};
+
+inline constexpr int kFormatPiecesMax = 8;
+
+struct CompiledFormat {
+    FormatPiece pieces[kFormatPiecesMax];
+    int16_t count;
+    bool fits; // every piece of the text found room
+};
+
+constexpr CompiledFormat compile_format(const char* format) {
+    CompiledFormat compiled{};
+    compiled.fits = true;
+    if (format == nullptr) return compiled;
+    const char* literal = format;
+    int next = 0;
+    const auto add = [&](const char* end, char conversion, int arg) {
+        if (compiled.count == kFormatPiecesMax) {
+            compiled.fits = false;
+            return;
+        }
+        compiled.pieces[compiled.count++] = FormatPiece{
+            literal, static_cast<int16_t>(end - literal), conversion, static_cast<int8_t>(arg)};
+    };
+    const char* p = format;
+    while (*p != '\0') {
+        if (*p != '%') {
+            ++p;
+            continue;
+        }
+        if (p[1] == '%') {
+            // The first '%' stays in the literal; the second is skipped.
+            add(p + 1, 0, 0);
+            p += 2;
+            literal = p;
+            continue;
+        }
+        const char* conversion = p + 1;
+        int arg = next++;
+        if (*conversion >= '1' && *conversion <= '9' && conversion[1] == '$') {
+            arg = *conversion - '1';
+            conversion += 2;
+        }
+        if (*conversion == '\0') break;
+        add(p, *conversion, arg);
+        p = conversion + 1;
+        literal = p;
+    }
+    add(p, 0, 0);
+    return compiled;
+}
+
+struct CompiledRow {
+    CompiledFormat classic_err;
+    CompiledFormat classic_out;
+    CompiledFormat clearer;
+};
+
+constexpr CompiledRow kCompiledRows[] = {
+#define VELK_REPORT_COMPILED(id, severity, classic_err, classic_out, clearer)                      \
+    {compile_format(classic_err), compile_format(classic_out), compile_format(clearer)},
+    VELK_REPORTS(VELK_REPORT_COMPILED)
+#undef VELK_REPORT_COMPILED
+};
+
+constexpr bool every_text_fits() {
+    for (const CompiledRow& row : kCompiledRows)
+        if (!row.classic_err.fits || !row.classic_out.fits || !row.clearer.fits) return false;
+    return true;
+}
+
+static_assert(every_text_fits(), "a text of the table has too many conversions");
+
 // Longest part of a text or a word that a clearer text quotes.
 constexpr int kQuotedMax = 40;
 
@@ -42,16 +122,15 @@ void put(TextOut& out, const char* text) {
 
 void put_decimal(TextOut& out, int64_t value) {
     char digits[24];
-    int count = 0;
+    char* first = digits + sizeof digits;
     uint64_t magnitude =
         value < 0 ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10u);
+        *--first = static_cast<char>('0' + magnitude % 10u);
         magnitude /= 10u;
     } while (magnitude != 0);
-    if (value < 0) put(out, '-');
-    while (count > 0)
-        put(out, digits[--count]);
+    if (value < 0) *--first = '-';
+    put(out, first, static_cast<size_t>(digits + sizeof digits - first));
 }
 
 void put_hex_byte(TextOut& out, int byte) {
@@ -161,8 +240,21 @@ void put_symbol_piece(TextOut& out, const Symbol& sym) {
 }
 
 // A conversion whose argument is of another kind prints nothing.
+bool is_number(const ReportArg& arg) {
+    return arg.kind != ReportArgKind::TEXT && arg.kind != ReportArgKind::SYMBOL;
+}
+
 void put_conversion(TextOut& out, char conversion, const ReportArg& arg) {
-    const bool number = arg.kind != ReportArgKind::TEXT && arg.kind != ReportArgKind::SYMBOL;
+    // Conversions of numbers first: they are what most reports print.
+    if (conversion == 'd' || conversion == 'i') {
+        if (is_number(arg)) put_decimal(out, arg.number);
+        return;
+    }
+    if (conversion == 'c') {
+        if (is_number(arg)) put(out, static_cast<char>(arg.number));
+        return;
+    }
+    const bool number = is_number(arg);
     const bool text = arg.kind == ReportArgKind::TEXT && arg.text != nullptr;
     const bool symbol = arg.kind == ReportArgKind::SYMBOL && arg.symbol != nullptr;
     switch (conversion) {
@@ -261,24 +353,47 @@ size_t format_report_text(const Report& report, const char* format, char* out, s
     return text.length;
 }
 
+namespace {
+
+size_t format_compiled(const Report& report, const CompiledFormat& format, char* out,
+                       size_t capacity) {
+    if (capacity == 0) return 0;
+    TextOut text{out, capacity, 0};
+    for (int i = 0; i < format.count; ++i) {
+        const FormatPiece& piece = format.pieces[i];
+        put(text, piece.literal, static_cast<size_t>(piece.length));
+        if (piece.conversion != 0 && piece.arg < report.arg_count)
+            put_conversion(text, piece.conversion, report.args[piece.arg]);
+    }
+    out[text.length] = '\0';
+    return text.length;
+}
+
+const CompiledFormat& compiled_form(ReportId id, ReportForm form) {
+    const CompiledRow& row = kCompiledRows[static_cast<int>(id)];
+    switch (form) {
+    case ReportForm::CLASSIC_ERR: return row.classic_err;
+    case ReportForm::CLASSIC_OUT: return row.classic_out;
+    case ReportForm::CLEARER: break;
+    }
+    return row.clearer;
+}
+
+} // namespace
+
 size_t format_report(const Report& report, ReportForm form, char* out, size_t capacity) {
-    const ReportRow& row = report_row(report.id);
-    const char* format = form == ReportForm::CLASSIC_ERR   ? row.classic_err
-                         : form == ReportForm::CLASSIC_OUT ? row.classic_out
-                                                           : row.clearer;
-    if (format == nullptr) format = "";
-    return format_report_text(report, format, out, capacity);
+    return format_compiled(report, compiled_form(report.id, form), out, capacity);
 }
 
 void classic_emit(void*, const Report& report) {
     const ReportRow& row = report_row(report.id);
     char text[kReportTextCapacity];
     if (row.classic_err != nullptr) {
-        const size_t size = format_report_text(report, row.classic_err, text, sizeof text);
+        const size_t size = format_report(report, ReportForm::CLASSIC_ERR, text, sizeof text);
         console_write(ConsoleStream::ERR, text, size);
     }
     if (row.classic_out != nullptr) {
-        const size_t size = format_report_text(report, row.classic_out, text, sizeof text);
+        const size_t size = format_report(report, ReportForm::CLASSIC_OUT, text, sizeof text);
         console_write(ConsoleStream::OUT, text, size);
     }
 }
