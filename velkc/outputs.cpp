@@ -87,6 +87,16 @@ bool copy_text(char* out, size_t size, const char* text) {
     return true;
 }
 
+// A copy of `text` in the script's names, or nullptr when they are full.
+const char* keep_text(VelkcOutputs& outputs, const char* text) {
+    const size_t length = std::strlen(text) + 1;
+    if (outputs.pending_used + length > sizeof outputs.pending_text) return nullptr;
+    char* copy = outputs.pending_text + outputs.pending_used;
+    std::memcpy(copy, text, length);
+    outputs.pending_used += static_cast<uint32_t>(length);
+    return copy;
+}
+
 // `text` with the decimal digits of `value` behind it.
 void append_number(char* out, size_t size, long value) {
     char digits[24];
@@ -102,7 +112,7 @@ void append_number(char* out, size_t size, long value) {
 }
 
 // A named temporary file in `folder`, for filesystems without anonymous ones.
-int open_named_temp(const char* folder, PendingOutput& pending) {
+int open_named_temp(VelkcOutputs& outputs, const char* folder, PendingOutput& pending) {
     const SignalsHeld held;
     static constexpr char kPattern[] = "/.velkc-XXXXXX";
     const size_t length = std::strlen(folder);
@@ -110,13 +120,16 @@ int open_named_temp(const char* folder, PendingOutput& pending) {
         errno = ENAMETOOLONG;
         return -1;
     }
-    std::memcpy(pending.temp, folder, length);
-    std::memcpy(pending.temp + length, kPattern, sizeof kPattern);
-    const int fd = mkostemp(pending.temp, O_CLOEXEC);
+    char temp[kPathMax];
+    std::memcpy(temp, folder, length);
+    std::memcpy(temp + length, kPattern, sizeof kPattern);
+    const int fd = mkostemp(temp, O_CLOEXEC);
     if (fd < 0) return -1;
-    if (!register_named_temp(pending.temp)) {
-        unlink(pending.temp);
+    pending.temp = keep_text(outputs, temp);
+    if (pending.temp == nullptr || !register_named_temp(temp)) {
+        unlink(temp);
         close(fd);
+        pending.temp = nullptr;
         errno = EMFILE;
         return -1;
     }
@@ -125,24 +138,24 @@ int open_named_temp(const char* folder, PendingOutput& pending) {
 }
 
 // An empty file in the target's folder that no name leads to yet.
-int open_staged_file(PendingOutput& pending) {
+int open_staged_file(VelkcOutputs& outputs, PendingOutput& pending) {
     char folder[kPathMax];
     folder_of(folder, sizeof folder, pending.target);
     const int fd = open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
-    const int named = open_named_temp(folder, pending);
+    const int named = open_named_temp(outputs, folder, pending);
     if (named >= 0) fchmod(named, new_file_mode());
     return named;
 }
 
 // Where the output really goes: a link is followed, as writing in place would.
-void resolve_target(PendingOutput& pending) {
-    std::memcpy(pending.target, pending.path, sizeof pending.target);
+void resolve_target(VelkcOutputs& outputs, PendingOutput& pending) {
+    pending.target = pending.path;
     struct stat st {};
     if (lstat(pending.path, &st) != 0 || !S_ISLNK(st.st_mode)) return;
     char resolved[PATH_MAX];
-    if (realpath(pending.path, resolved) != nullptr)
-        copy_text(pending.target, sizeof pending.target, resolved);
+    if (realpath(pending.path, resolved) == nullptr) return;
+    if (const char* kept = keep_text(outputs, resolved)) pending.target = kept;
 }
 
 const char* seen_path(const VelkcOutputs& outputs, const SeenOutput& seen) {
@@ -195,8 +208,8 @@ bool writes_nothing(const VelkcOptions& options) {
 
 // Opens the output for a run that keeps it; returns the compiler's
 // descriptor, or -1 with errno set.
-int open_kept_output(PendingOutput& pending) {
-    resolve_target(pending);
+int open_kept_output(VelkcOutputs& outputs, PendingOutput& pending) {
+    resolve_target(outputs, pending);
     struct stat st {};
     const bool exists = stat(pending.target, &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
@@ -210,7 +223,7 @@ int open_kept_output(PendingOutput& pending) {
     }
     // An existing file that could not be written in place is not replaced either.
     if (exists && access(pending.target, W_OK) != 0) return -1;
-    const int fd = open_staged_file(pending);
+    const int fd = open_staged_file(outputs, pending);
     if (fd >= 0 && exists) fchmod(fd, st.st_mode & 07777);
     return fd;
 }
@@ -237,8 +250,12 @@ OutputOpened velkc_open(void* context, const OutputRequest& request) {
     outputs.script = request.script;
     pending.place = request.script != nullptr ? symbol_place(*request.script) : ReportPlace{};
     pending.line = pending.place.begin.line;
-    if (!join_output_path(pending.path, sizeof pending.path, options.output_dir, request.name))
+    pending.path = pending.target = pending.temp = nullptr;
+    char path[kPathMax];
+    if (!join_output_path(path, sizeof path, options.output_dir, request.name))
         return failed(ENAMETOOLONG);
+    pending.path = keep_text(outputs, path);
+    if (pending.path == nullptr) return failed(ENAMETOOLONG);
     if (options.output_dir != nullptr && name_escapes_folder(request.name))
         return failed(kOutputEscapes);
     if (path_is_script_file(pending.path, request.script)) return failed(kOutputIsScript);
@@ -249,7 +266,7 @@ OutputOpened velkc_open(void* context, const OutputRequest& request) {
         if (!create_temp_file(file)) return failed(errno);
         fd = file.fd;
     } else {
-        fd = open_kept_output(pending);
+        fd = open_kept_output(outputs, pending);
         if (fd < 0) return failed(errno);
         pending.fd = dup(fd);
         if (pending.fd < 0) {
@@ -343,6 +360,7 @@ void start_outputs(VelkcOutputs& outputs, const VelkcOptions& options, bool colo
     outputs.script = nullptr;
     outputs.script_name = "";
     outputs.pending_count = 0;
+    outputs.pending_used = 0;
     outputs.seen_count = 0;
     outputs.seen_used = 0;
 }
@@ -354,6 +372,7 @@ OutputTarget velkc_output_target(VelkcOutputs& outputs) {
 void begin_script_outputs(VelkcOutputs& outputs, const char* script_name) {
     outputs.script_name = script_name;
     outputs.pending_count = 0;
+    outputs.pending_used = 0;
 }
 
 bool commit_script_outputs(VelkcOutputs& outputs) {

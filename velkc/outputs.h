@@ -36,10 +36,12 @@ struct PendingOutput {
     bool dropped;  // replaced by a later output of the same path
     int32_t seen;  // its entry in VelkcOutputs::seen, -1 when not noted
     int32_t line;
-    ReportPlace place;     // the name in the script
-    char path[kPathMax];   // as printed: the output folder, then the script's name
-    char target[kPathMax]; // where it goes: `path`, or where a link there leads
-    char temp[kPathMax];   // the named temporary file
+    ReportPlace place; // the name in the script
+    // In VelkcOutputs::pending_text, so that an output touches only the
+    // bytes its names take.
+    const char* path;   // as printed: the output folder, then the script's name
+    const char* target; // where it goes: `path`, or where a link there leads
+    const char* temp;   // the named temporary file, or nullptr
 };
 
 struct VelkcOutputs {
@@ -50,7 +52,9 @@ struct VelkcOutputs {
     int32_t pending_count;
     int32_t seen_count;
     uint32_t seen_used;
+    uint32_t pending_used;
     PendingOutput pending[kPendingMax];
+    char pending_text[kPendingMax * 3 * kPathMax];
     SeenOutput seen[kSeenMax];
     char seen_text[kSeenTextMax];
 };
