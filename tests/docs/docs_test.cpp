@@ -175,11 +175,15 @@ TEST(Readme, ScriptSectionsCompileCleanly) {
 
 TEST(Readme, UsageLinesAreThoseOfThePrograms) {
     std::string velkrc_line;
+    std::string velkc_line;
     std::string velkdump_line;
     for (const Block& block : readme_blocks()) {
         if (starts_with(block.text, "velkrc ")) velkrc_line = block.text;
+        if (starts_with(block.text, "velkc [")) velkc_line = block.text;
         if (starts_with(block.text, "velkdump ")) velkdump_line = block.text;
     }
+    const e2e::Outcome velkc = run("velkc", {"--help"});
+    EXPECT_EQ("Usage: " + velkc_line, lines_of(velkc.out).at(0) + "\n");
     // velkrc prints its usage on standard error.
     const e2e::Outcome velkrc = run("velkrc", {"-h"});
     const std::vector<std::string> usage = lines_of(velkrc.err);
