@@ -89,9 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     handle_message(server, request(id++, "textDocument/documentSymbol", {{"textDocument", td}}),
                    out);
     handle_message(server, request(id++, "textDocument/foldingRange", {{"textDocument", td}}), out);
-    for (int64_t line = 0; line < 40; ++line) {
-        for (int64_t ch : {0, 1, 3, 9, 200}) {
-            const Json pos = where(line * 7 % (lines + 40), ch);
+    // Places on every line up to the 24th and past the end; a quick fix
+    // compiles the script again, so code actions are asked for every 4th line.
+    for (int64_t line = 0; line < 24; ++line) {
+        for (int64_t ch : {0, 2, 9, 200}) {
+            const Json pos = where(line < 20 ? line : lines + line, ch);
             handle_message(
                 server,
                 request(id++, "textDocument/hover", {{"textDocument", td}, {"position", pos}}),
@@ -101,10 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 request(id++, "textDocument/completion", {{"textDocument", td}, {"position", pos}}),
                 out);
         }
+        if (line % 4 != 0) continue;
         handle_message(server,
                        request(id++, "textDocument/codeAction",
                                {{"textDocument", td},
-                                {"range", {{"start", where(line, 0)}, {"end", where(line + 3, 0)}}},
+                                {"range", {{"start", where(line, 0)}, {"end", where(line + 4, 0)}}},
                                 {"context", {{"diagnostics", Json::array()}}}}),
                        out);
     }
