@@ -6,6 +6,7 @@
 #include "script/symbol.h"
 #include "velkls/compile_memory.h"
 #include "velkls/keywords.h"
+#include "velkls/outline.h"
 
 namespace {
 
@@ -32,8 +33,11 @@ void analyze_text(const std::string& text, const std::string& path, Analysis& ou
     out.diagnostics.clear();
     out.sections.clear();
     out.outputs.clear();
+    out.symbols.clear();
     CompileRun run;
-    if (!compile_in_memory(text, path, run)) return;
+    OutlineBuilder builder{&out, {}, {}};
+    const CompileListener listener = outline_listener(builder);
+    if (!compile_in_memory(text, path, run, CompileMode::Check, &listener)) return;
     take_reports(run, out);
     for (const CompiledOutput& o : run.outputs)
         out.outputs.push_back(OutputName{static_cast<size_t>(o.name_begin),

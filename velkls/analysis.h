@@ -40,10 +40,18 @@ struct Part {
     size_t start, end;           // the whole part
     size_t name_start, name_end; // its number, or a section's output name
     int16_t number;              // entries; color and velkcol: the first value
-    std::string name;            // section: output name; entry: its (first) text
+    size_t record_bytes;         // what the part takes in its file; 0 when not stored
+    std::string name;            // section: output name; entry: its number or text
     std::string detail;          // what the outline shows beside the name
     std::string hover;           // what hovering the number or name shows
+    bool closed;                 // sections: the closing `end` pair was read
     std::vector<Part> children;
+};
+
+// A symbol the compile read, with its place: for completion and keyword hovers.
+struct SymbolMark {
+    uint32_t start, end; // the first byte and one past the last
+    int16_t type;        // a SymbolType
 };
 
 // An output name of the script and what --stats says of its file.
@@ -55,7 +63,8 @@ struct OutputName {
 struct Analysis {
     std::vector<Diagnostic> diagnostics;
     std::vector<OutputName> outputs;
-    std::vector<Part> sections; // in script order
+    std::vector<Part> sections;      // in script order
+    std::vector<SymbolMark> symbols; // in script order
 };
 
 // Compiles `text` as velkc --check --stats would, writing no file; `path` is

@@ -136,13 +136,10 @@ void memory_finished(void* context, int16_t handle, const OutputStats* stats) {
 struct CompilerState {
     Console console_before;
     OutputTarget target_before;
-    int16_t largest_before;
-    CompilerState()
-        : console_before(console()), target_before(output_target()), largest_before(largest_mode) {}
+    CompilerState() : console_before(console()), target_before(output_target()) {}
     ~CompilerState() {
         console() = console_before;
         output_target() = target_before;
-        largest_mode = largest_before;
     }
     CompilerState(const CompilerState&) = delete;
     CompilerState& operator=(const CompilerState&) = delete;
@@ -171,14 +168,13 @@ int text_file(const std::string& text) {
 } // namespace
 
 bool compile_in_memory(const std::string& text, const std::string& path, CompileRun& run,
-                       CompileMode mode) {
+                       CompileMode mode, const CompileListener* listener) {
     run = CompileRun{};
     const int fd = text_file(text);
     if (fd < 0) return false;
     const CompilerState saved;
     std::FILE* quiet = quiet_stream();
     if (quiet != nullptr) console() = Console{quiet, quiet};
-    largest_mode = mode == CompileMode::Highest ? 1 : 0;
     VelkcOptions options{};
     options.check = true;
     options.stats = mode == CompileMode::Check;
@@ -196,7 +192,8 @@ bool compile_in_memory(const std::string& text, const std::string& path, Compile
     src->sink = ReportSink{memory_emit, &sink};
     begin_script_outputs(outputs, src->name);
     open_source_fd(*src, fd);
-    run.errors = compile_script(*src);
+    const CompileOptions compile{mode == CompileMode::Highest, listener};
+    run.errors = compile_script(*src, compile);
     close_source(*src);
     drop_script_outputs(outputs);
     if (quiet != nullptr) std::fflush(quiet);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/compile_listener.h"
 #include "compiler/output_target.h"
 #include "script/report.h"
 
@@ -55,5 +56,7 @@ enum class CompileMode {
 // `path` is where the document is stored, "" when it has no file: an output
 // that names it, relative to its folder, is refused as velkc refuses one that
 // names the script.
+// `listener`, when given, is told of the script's parts as they compile.
 bool compile_in_memory(const std::string& text, const std::string& path, CompileRun& run,
-                       CompileMode mode = CompileMode::Check);
+                       CompileMode mode = CompileMode::Check,
+                       const CompileListener* listener = nullptr);

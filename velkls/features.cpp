@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "script/symbol.h"
 #include "velkls/keywords.h"
 
 namespace {
@@ -81,27 +82,12 @@ const Part* innermost(const std::vector<Part>& parts, size_t offset) {
     return nullptr;
 }
 
+// The section the cursor stands in; one left open runs on to the end of the text.
 const Part* section_at(const Analysis& a, size_t offset) {
     for (const Part& p : a.sections)
-        if (offset > p.start && offset <= p.end) return &p;
+        if (offset > p.start && (offset < p.end || (!p.closed && &p == &a.sections.back())))
+            return &p;
     return nullptr;
-}
-
-bool is_word_byte(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0;
-}
-
-// The word around `offset`, lower-cased; empty when there is none.
-std::string word_at(const std::string& text, size_t offset, size_t& from, size_t& to) {
-    from = to = std::min(offset, text.size());
-    while (from > 0 && is_word_byte(text[from - 1]))
-        --from;
-    while (to < text.size() && is_word_byte(text[to]))
-        ++to;
-    std::string word = text.substr(from, to - from);
-    for (char& c : word)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return word;
 }
 
 // The text as a JSON string can hold it: bytes that are not UTF-8 replaced.
@@ -114,30 +100,37 @@ Json markdown(const std::string& value) {
     return Json{{"kind", "plaintext"}, {"value", value}};
 }
 
-// The word before `offset` on the way back over blanks and the word being typed.
-std::string previous_word(const std::string& text, size_t offset) {
-    size_t i = std::min(offset, text.size());
-    while (i > 0 && is_word_byte(text[i - 1]))
-        --i;
-    while (i > 0 && std::isspace(static_cast<unsigned char>(text[i - 1])) != 0)
-        --i;
-    size_t end = i;
-    while (i > 0 && std::isspace(static_cast<unsigned char>(text[i - 1])) == 0)
-        --i;
-    std::string word = text.substr(i, end - i);
-    for (char& c : word)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return word;
+int16_t type_of(SymbolType t) {
+    return static_cast<int16_t>(t);
 }
 
-// True when only blanks stand between the line's start and the word at `offset`.
-bool starts_line(const std::string& text, size_t offset) {
-    size_t i = std::min(offset, text.size());
-    while (i > 0 && is_word_byte(text[i - 1]))
-        --i;
-    while (i > 0 && (text[i - 1] == ' ' || text[i - 1] == '\t'))
-        --i;
-    return i == 0 || text[i - 1] == '\n' || text[i - 1] == '\r';
+bool is_keyword(int16_t type) {
+    return type >= type_of(SymbolType::BEGIN) && type <= type_of(SymbolType::WINCOL);
+}
+
+bool is_word(int16_t type) {
+    return type == type_of(SymbolType::UKSTRING) || is_keyword(type);
+}
+
+const char* keyword_of(int16_t type) {
+    for (const KeywordRow& row : keyword_table)
+        if (static_cast<int16_t>(row.type) == type) return row.keyword;
+    return "";
+}
+
+// The symbol whose bytes hold `offset`, or that ends right at it.
+const SymbolMark* symbol_at(const Analysis& a, size_t offset) {
+    const auto it = std::lower_bound(a.symbols.begin(), a.symbols.end(), offset,
+                                     [](const SymbolMark& m, size_t at) { return m.end < at; });
+    if (it == a.symbols.end() || it->start > offset) return nullptr;
+    return &*it;
+}
+
+// Index of the last symbol that ends at or before `offset`, -1 for none.
+int64_t last_symbol_before(const Analysis& a, size_t offset) {
+    const auto it = std::upper_bound(a.symbols.begin(), a.symbols.end(), offset,
+                                     [](size_t at, const SymbolMark& m) { return at < m.end; });
+    return static_cast<int64_t>(it - a.symbols.begin()) - 1;
 }
 
 int16_t next_free_number(const Part& section) {
@@ -180,69 +173,100 @@ Json folding_ranges(const FeatureContext& ctx, const TextDocument& doc, const An
 }
 
 Json hover(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a, size_t offset) {
-    for (const OutputName& name : a.outputs) {
-        if (offset < name.start || offset >= name.end || name.stats_line.empty()) continue;
-        return Json{{"contents", markdown(shown_text(name.stats_line))},
-                    {"range", range_json(ctx, doc, name.start, name.end)}};
+    auto reply = [&](const std::string& text, size_t from, size_t to) {
+        return Json{{"contents", markdown(shown_text(text))},
+                    {"range", range_json(ctx, doc, from, to)}};
+    };
+    for (const OutputName& name : a.outputs)
+        if (offset >= name.start && offset < name.end && !name.stats_line.empty())
+            return reply(name.stats_line, name.start, name.end);
+    for (const Part& section : a.sections) {
+        if (offset < section.start || offset > section.end) continue;
+        if (offset >= section.name_start && offset < section.name_end &&
+            section.name != "(no output)")
+            return reply(section.name + ": not written, for the faults of its section",
+                         section.name_start, section.name_end);
+        const Part* p = innermost(section.children, offset);
+        if (p != nullptr && !p->hover.empty() && offset >= p->name_start && offset < p->name_end)
+            return reply(p->hover, p->name_start, p->name_end);
     }
-    const Part* part = innermost(a.sections, offset);
-    for (const Part* p = part; p != nullptr;) {
-        if (!p->hover.empty() && offset >= p->name_start && offset <= p->name_end &&
-            p->name_end > p->name_start) {
-            Json text = Json::parse(shown(p->hover), nullptr, false);
-            return Json{{"contents", markdown(text.is_string() ? text.get<std::string>() : "")},
-                        {"range", range_json(ctx, doc, p->name_start, p->name_end)}};
-        }
-        // The section's output name lies inside the section, outside its entries.
-        const Part* section = section_at(a, offset);
-        p = p != section ? section : nullptr;
-    }
-    size_t from = 0, to = 0;
-    const std::string word = word_at(doc.text, offset, from, to);
-    const char* form = keyword_form(word);
+    const SymbolMark* sym = symbol_at(a, offset);
+    if (sym == nullptr || !is_keyword(sym->type)) return Json();
+    const char* form = keyword_form(keyword_of(sym->type));
     if (form == nullptr) return Json();
-    return Json{{"contents", markdown(form)}, {"range", range_json(ctx, doc, from, to)}};
+    return reply(form, sym->start, sym->end);
 }
 
-Json completion(const FeatureContext&, const TextDocument& doc, const Analysis& a, size_t offset) {
+Json completion(const FeatureContext&, const TextDocument&, const Analysis& a, size_t offset) {
     Json items = Json::array();
-    const std::string before = previous_word(doc.text, offset);
+    auto done = [&]() { return Json{{"isIncomplete", false}, {"items", items}}; };
+    // The symbols before the cursor, past the word being typed there.
+    int64_t prev = last_symbol_before(a, offset);
+    if (prev >= 0 && a.symbols[static_cast<size_t>(prev)].end == offset &&
+        is_word(a.symbols[static_cast<size_t>(prev)].type))
+        --prev;
+    const int16_t before = prev >= 0 ? a.symbols[static_cast<size_t>(prev)].type : -1;
+    const int16_t before2 = prev >= 1 ? a.symbols[static_cast<size_t>(prev - 1)].type : -1;
     const Part* section = section_at(a, offset);
-    if (before == "begin" && section == nullptr) {
-        add_keywords(items, {"message", "menu", "color"});
-        return Json{{"isIncomplete", false}, {"items", items}};
+    if (prev < 0) {
+        add_keywords(items, {"begin"});
+        return done();
     }
-    if (before == "end" && section != nullptr) {
+    if (section == nullptr) {
+        // Between sections: a section's head, or the script's end; behind a head, its kind.
+        if (before == type_of(SymbolType::BEGIN) && prev >= 1)
+            add_keywords(items, {"message", "menu", "color"});
+        else
+            add_keywords(items, {"begin", "end"});
+        return done();
+    }
+    // Behind the section's own begin stands its kind.
+    if (before == type_of(SymbolType::BEGIN) &&
+        a.symbols[static_cast<size_t>(prev)].start == section->start) {
+        add_keywords(items, {"message", "menu", "color"});
+        return done();
+    }
+    const Part* inner = innermost(section->children, offset);
+    const bool in_main_menu = inner != nullptr && (inner->kind == PartKind::MainMenu ||
+                                                   inner->kind == PartKind::MenuItem);
+    if (before == type_of(SymbolType::END) && !in_main_menu) {
         if (section->kind == PartKind::MessageSection) add_keywords(items, {"message"});
         if (section->kind == PartKind::MenuSection) add_keywords(items, {"menu"});
         if (section->kind == PartKind::ColorSection) add_keywords(items, {"color"});
-        return Json{{"isIncomplete", false}, {"items", items}};
+        return done();
     }
-    if (section == nullptr) {
-        add_keywords(items, {"begin", "end"});
-        return Json{{"isIncomplete", false}, {"items", items}};
+    if (before == type_of(SymbolType::MESSAGE) || before == type_of(SymbolType::MENU) ||
+        (before == type_of(SymbolType::COLOR) && before2 == type_of(SymbolType::BEGIN))) {
+        add_keywords(items, {"output"});
+        return done();
     }
-    const Part* inner = innermost(section->children, offset);
+    if (before == type_of(SymbolType::OUTPUT)) return done(); // a file name
     bool want_number = false;
     switch (section->kind) {
     case PartKind::MessageSection:
-        add_keywords(items, {"output", "end"});
-        want_number = starts_line(doc.text, offset);
+        // An entry starts behind the output name or behind a text.
+        if (before == type_of(SymbolType::UKSTRING) || before == type_of(SymbolType::STRING)) {
+            add_keywords(items, {"end"});
+            want_number = true;
+        }
         break;
     case PartKind::MenuSection:
-        if (inner != nullptr && inner->kind == PartKind::MainMenu)
+        if (before == type_of(SymbolType::LINEIN))
+            want_number = true;
+        else if (before == type_of(SymbolType::STRING) && before2 == type_of(SymbolType::MAINMENU))
+            want_number = true;
+        else if (in_main_menu)
             add_keywords(items, {"menuitem", "end"});
-        else if (inner != nullptr && inner->kind == PartKind::LineInput)
+        else if (inner != nullptr && inner->kind == PartKind::LineInput && offset < inner->end)
             add_keywords(items, {"prompt", "default", "format"});
         else
-            add_keywords(items, {"output", "mainmenu", "linein", "end"});
-        want_number = before == "linein";
+            add_keywords(items, {"mainmenu", "linein", "end"});
         break;
     case PartKind::ColorSection:
-        if (before == "color") break;
-        add_keywords(items, {"output", "color", "velkcol", "end"});
-        if (inner != nullptr && inner->kind == PartKind::Color)
+        if (before == type_of(SymbolType::NUM) && before2 == type_of(SymbolType::COLOR))
             add_keywords(items, {"rgb", "palettergb", "wincol"});
+        else if (before != type_of(SymbolType::COLOR) && before != type_of(SymbolType::VELKCOL))
+            add_keywords(items, {"color", "velkcol", "end"});
         break;
     default: break;
     }
@@ -253,7 +277,7 @@ Json completion(const FeatureContext&, const TextDocument& doc, const Analysis& 
                              {"detail", "the next free number of this section"},
                              {"sortText", "0"}});
     }
-    return Json{{"isIncomplete", false}, {"items", items}};
+    return done();
 }
 
 Json code_actions(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a,

@@ -1,6 +1,6 @@
 -- A real editor with velkls attached: headless Neovim opens a broken script,
--- waits for the diagnostics and checks their places, applies the quick fix
--- and checks that the buffer then compiles with velkc.
+-- waits for the diagnostics and checks their places, asks for the outline,
+-- applies the quick fix and checks that the buffer then compiles with velkc.
 -- Run as: VELKLS=... VELKC=... SCRIPT=... nvim --headless --clean -u NONE -c "luafile editor_test.lua"
 local velkls, velkc, script = os.getenv("VELKLS"), os.getenv("VELKC"), os.getenv("SCRIPT")
 local failures = 0
@@ -64,6 +64,23 @@ local ok, err = pcall(function()
   end
 
   local client = vim.lsp.get_client_by_id(client_id)
+  -- The outline: one section named by its output, holding the entries read
+  -- before the duplicate ended it.
+  local function outline_names()
+    local reply = client.request_sync("textDocument/documentSymbol",
+      { textDocument = vim.lsp.util.make_text_document_params(buf) }, 5000, buf)
+    if not reply or reply.err or not reply.result then return nil end
+    local names = {}
+    for _, section in ipairs(reply.result) do
+      local entries = {}
+      for _, child in ipairs(section.children or {}) do table.insert(entries, child.name) end
+      table.insert(names, section.name .. ":" .. table.concat(entries, ","))
+    end
+    return table.concat(names, ";")
+  end
+  local before = outline_names()
+  if before ~= "demo.msg:1" then fail("outline before the fix is " .. tostring(before)) end
+
   local actions = client.request_sync("textDocument/codeAction", {
     textDocument = vim.lsp.util.make_text_document_params(buf),
     range = { start = { line = 4, character = 0 }, ["end"] = { line = 4, character = 1 } },
@@ -83,6 +100,8 @@ local ok, err = pcall(function()
   -- The server sees the change too: its diagnostics clear.
   local cleared = vim.wait(10000, function() return #vim.diagnostic.get(buf) == 0 end, 20)
   if not cleared then fail("the diagnostics did not clear after the fix") end
+  local after = outline_names()
+  if after ~= "demo.msg:1,4,3" then fail("outline after the fix is " .. tostring(after)) end
   client.stop()
 end)
 if not ok then fail("error: " .. tostring(err)) end

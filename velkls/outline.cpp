@@ -1,0 +1,181 @@
+#include "velkls/outline.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "velkdump/script_text.h"
+
+namespace {
+
+constexpr size_t kMenuTextMax = 254; // a menu text keeps no more
+constexpr size_t kDetailMax = 60;    // of a text shown beside an outline name
+
+OutlineBuilder& of(void* state) {
+    return *static_cast<OutlineBuilder*>(state);
+}
+
+size_t first_byte(const ReportPlace& p) {
+    return p.known ? static_cast<size_t>(p.begin.offset) : 0;
+}
+
+size_t past_last_byte(const ReportPlace& p) {
+    return p.known ? static_cast<size_t>(p.end.offset) + 1 : 0;
+}
+
+// A text as a script would write it: quoted, escapes where they are needed.
+std::string quoted(const char* text) {
+    std::string out;
+    append_quoted(out, text);
+    return out;
+}
+
+std::string short_quoted(const char* text) {
+    std::string q = quoted(text);
+    if (q.size() > kDetailMax) q = q.substr(0, kDetailMax - 4) + "...\"";
+    return q;
+}
+
+// Bytes a counted menu text takes in its record: length byte, text, zero byte.
+size_t counted_bytes(const char* text) {
+    return 1 + std::min(std::strlen(text), kMenuTextMax) + 1;
+}
+
+std::string bytes(size_t n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+}
+
+Part part(PartKind kind, size_t start, size_t end, const ReportPlace& name, int16_t number) {
+    Part p{kind,
+           start,
+           std::max(start, end),
+           first_byte(name),
+           past_last_byte(name),
+           number,
+           0,
+           "",
+           "",
+           "",
+           false,
+           {}};
+    return p;
+}
+
+void on_section(void* state, const SectionEvent& e) {
+    OutlineBuilder& b = of(state);
+    static const PartKind kinds[] = {PartKind::MessageSection, PartKind::MenuSection,
+                                     PartKind::ColorSection};
+    static const char* const names[] = {"message section", "menu section", "color section"};
+    const auto k = static_cast<size_t>(e.kind);
+    const ReportPlace& name = e.has_output ? e.output_place : e.keyword;
+    Part p = part(kinds[k], first_byte(e.begin), past_last_byte(e.end), name, 0);
+    p.name = e.has_output ? e.output : "(no output)";
+    p.detail = names[k];
+    p.closed = e.closed;
+    p.children = std::move(b.entries);
+    b.entries.clear();
+    b.out->sections.push_back(std::move(p));
+}
+
+void on_message(void* state, const MessageEvent& e) {
+    Part p = part(PartKind::Message, first_byte(e.number_place), past_last_byte(e.text_place),
+                  e.number_place, e.number);
+    p.name = std::to_string(e.number);
+    p.detail = short_quoted(e.text);
+    p.record_bytes = e.stored ? e.record_bytes : 0;
+    p.hover = "message " + p.name + ": " + quoted(e.text) + "\n";
+    if (e.stored)
+        p.hover += "the text stores " + bytes(std::strlen(e.text) + 1) +
+                   " (its closing zero byte included); the record takes " + bytes(e.record_bytes);
+    else
+        p.hover += "not stored: the number lies outside the index, or the data area is full";
+    of(state).entries.push_back(std::move(p));
+}
+
+void on_menu_item(void* state, const MenuItemEvent& e) {
+    Part p = part(PartKind::MenuItem, first_byte(e.keyword), past_last_byte(e.value_place),
+                  e.text_place, e.value);
+    p.name = quoted(e.text);
+    p.detail = "value " + std::to_string(e.stored_value);
+    p.record_bytes = e.stored ? counted_bytes(e.text) + 1 : 0; // its text and its value byte
+    of(state).items.push_back(std::move(p));
+}
+
+void on_main_menu(void* state, const MainMenuEvent& e) {
+    OutlineBuilder& b = of(state);
+    Part p = part(PartKind::MainMenu, first_byte(e.keyword), past_last_byte(e.end), e.number_place,
+                  e.number);
+    p.name = std::to_string(e.number);
+    p.detail = short_quoted(e.title) + ", " + std::to_string(e.items) +
+               (e.items == 1 ? " item" : " items");
+    size_t record = counted_bytes(e.title) + 1; // the title and the item count
+    for (const Part& item : b.items)
+        record += item.record_bytes;
+    p.record_bytes = e.stored ? record : 0;
+    p.hover = "main menu " + p.name + ": " + quoted(e.title) + ", " + std::to_string(e.items) +
+              (e.items == 1 ? " item\n" : " items\n");
+    p.hover += e.stored ? "the title stores " + bytes(std::strlen(e.title) + 1) +
+                              " (its closing zero byte included); the record takes " + bytes(record)
+                        : "not stored";
+    p.children = std::move(b.items);
+    b.items.clear();
+    b.entries.push_back(std::move(p));
+}
+
+void on_line_in(void* state, const LineInEvent& e) {
+    Part p = part(PartKind::LineInput, first_byte(e.keyword), past_last_byte(e.end), e.number_place,
+                  e.number);
+    p.name = std::to_string(e.number);
+    p.detail = short_quoted(e.prompt);
+    const size_t record =
+        counted_bytes(e.prompt) + 2 + counted_bytes(e.default_text) + counted_bytes(e.format);
+    p.record_bytes = e.stored ? record : 0;
+    p.hover = "line input " + p.name + ": prompt " + quoted(e.prompt) + ", numbers " +
+              std::to_string(e.first & 0xFF) + " and " + std::to_string(e.second & 0xFF) +
+              ", default " + quoted(e.default_text) + ", format " + quoted(e.format) + "\n";
+    p.hover += e.stored ? "the prompt stores " + bytes(std::strlen(e.prompt) + 1) +
+                              " (its closing zero byte included); the record takes " + bytes(record)
+                        : "not stored";
+    of(state).entries.push_back(std::move(p));
+}
+
+void on_color(void* state, const ColorEvent& e) {
+    const size_t last = e.rgb_type == 4 ? 0 : 2;
+    Part p = part(PartKind::Color, first_byte(e.keyword), past_last_byte(e.value_places[last]),
+                  e.number_place, e.number);
+    const char* type = e.rgb_type == 1 ? "palettergb" : e.rgb_type == 2 ? "rgb" : "wincol";
+    p.name = "color " + std::to_string(e.number);
+    p.detail = type;
+    p.record_bytes = 10;
+    for (size_t i = 0; i <= last; ++i) {
+        p.detail += ' ';
+        p.detail += std::to_string(e.values[i]);
+    }
+    p.hover = p.name + " " + p.detail + "\ncolor record " + std::to_string(e.index) +
+              ": 10 bytes at offset " + std::to_string(8 + 10 * static_cast<size_t>(e.index)) +
+              " of the file";
+    of(state).entries.push_back(std::move(p));
+}
+
+void on_velkcol(void* state, const VelkcolEvent& e) {
+    Part p = part(PartKind::Velkcol, first_byte(e.keyword), past_last_byte(e.second_place),
+                  e.first_place, e.first);
+    p.name = "velkcol " + std::to_string(e.first) + " " + std::to_string(e.second);
+    p.record_bytes = 4;
+    p.hover = p.name + "\nvelkcol record " + std::to_string(e.index) + ": 4 bytes";
+    of(state).entries.push_back(std::move(p));
+}
+
+void on_symbol(void* state, const Symbol& sym, const ReportPlace& place) {
+    if (!place.known) return;
+    of(state).out->symbols.push_back(SymbolMark{static_cast<uint32_t>(place.begin.offset),
+                                                static_cast<uint32_t>(place.end.offset + 1),
+                                                static_cast<int16_t>(sym.type)});
+}
+
+} // namespace
+
+CompileListener outline_listener(OutlineBuilder& builder) {
+    return CompileListener{&builder,   on_section, on_message, on_main_menu, on_menu_item,
+                           on_line_in, on_color,   on_velkcol, on_symbol};
+}
