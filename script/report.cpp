@@ -359,11 +359,25 @@ size_t format_compiled(const Report& report, const CompiledFormat& format, char*
                        size_t capacity) {
     if (capacity == 0) return 0;
     TextOut text{out, capacity, 0};
+    // Room for a piece's literal and a number or a character behind it.
+    constexpr size_t kConversionRoom = 24;
     for (int i = 0; i < format.count; ++i) {
         const FormatPiece& piece = format.pieces[i];
-        put(text, piece.literal, static_cast<size_t>(piece.length));
-        if (piece.conversion != 0 && piece.arg < report.arg_count)
-            put_conversion(text, piece.conversion, report.args[piece.arg]);
+        const auto length = static_cast<size_t>(piece.length);
+        const bool room = text.length + length + kConversionRoom < text.capacity;
+        if (room) {
+            std::memcpy(text.bytes + text.length, piece.literal, length);
+            text.length += length;
+        } else {
+            put(text, piece.literal, length);
+        }
+        if (piece.conversion == 0 || piece.arg >= report.arg_count) continue;
+        const ReportArg& arg = report.args[piece.arg];
+        if (room && piece.conversion == 'c' && is_number(arg)) {
+            text.bytes[text.length++] = static_cast<char>(arg.number);
+            continue;
+        }
+        put_conversion(text, piece.conversion, arg);
     }
     out[text.length] = '\0';
     return text.length;
