@@ -76,6 +76,10 @@ Reply initialize(Server& server, const Json& params) {
     server.phase = ServerPhase::Running;
     Json result = {{"capabilities", capabilities(server.encoding)},
                    {"serverInfo", {{"name", "velkls"}, {"version", "1.0.0"}}}};
+    // A client that asked by the older name reads the answer under it.
+    const Json* caps = params.is_object() && params.contains("capabilities") ? &params["capabilities"] : nullptr;
+    if (caps != nullptr && caps->is_object() && caps->contains("offsetEncoding"))
+        result["offsetEncoding"] = server.encoding == PositionEncoding::Utf8 ? "utf-8" : "utf-16";
     return ok(std::move(result));
 }
 
