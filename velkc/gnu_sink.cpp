@@ -190,8 +190,11 @@ bool seen_before(VelkcSink& sink, const Report& report) {
 
 void emit(void* state, const Report& report) {
     auto& sink = *static_cast<VelkcSink*>(state);
-    // The second reading of a section repeats what the first reported: once is enough.
-    if (sink.gnu && seen_before(sink, report) && report.reread) return;
+    // The second reading of a section repeats what the first reported: once is
+    // enough. A result (--highest) comes from a single reading.
+    if (sink.gnu && report.severity != ReportSeverity::RESULT && seen_before(sink, report) &&
+        report.reread)
+        return;
     if (report.severity == ReportSeverity::ERROR) ++sink.errors;
     if (report.severity == ReportSeverity::WARNING) ++sink.warnings;
     if (sink.gnu)
