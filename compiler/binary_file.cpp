@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "format/byte_order.h"
 #include "platform/platform.h"
 
 namespace {
@@ -166,20 +165,8 @@ void adopt_binary_file(BinaryFile& file, int fd) {
     reset(file, fd);
 }
 
-bool is_open(const BinaryFile& file) {
-    return file.fd >= 0;
-}
-
-void seek_file(BinaryFile& file, int64_t position) {
-    file.position = position;
-}
-
 void seek_file_end(BinaryFile& file) {
     file.position = file_size(file);
-}
-
-int64_t tell_file(const BinaryFile& file) {
-    return file.position;
 }
 
 int64_t file_size(const BinaryFile& file) {
@@ -205,16 +192,6 @@ void write_bytes_slow(BinaryFile& file, const void* bytes, size_t count) {
         in += chunk;
         count -= static_cast<size_t>(chunk);
     }
-}
-
-void write_u8(BinaryFile& file, uint8_t value) {
-    write_bytes(file, &value, 1);
-}
-
-void write_u16le(BinaryFile& file, uint16_t value) {
-    unsigned char bytes[2];
-    velkrc::format::put_u16le(bytes, value);
-    write_bytes(file, bytes, 2);
 }
 
 size_t read_bytes(BinaryFile& file, void* bytes, size_t count) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "format/byte_order.h"
+
 // A file read and written without translation, through a small cache of
 // windows of the file held in memory. Seeking costs nothing; a write or read
 // whose target lies in a window costs no system call, so index slots written
@@ -40,10 +42,16 @@ bool create_temp_file(BinaryFile& file);
 // Takes over a descriptor opened elsewhere (-1 leaves the file closed).
 void adopt_binary_file(BinaryFile& file, int fd);
 
-bool is_open(const BinaryFile& file);
-void seek_file(BinaryFile& file, int64_t position);
+inline bool is_open(const BinaryFile& file) {
+    return file.fd >= 0;
+}
+inline void seek_file(BinaryFile& file, int64_t position) {
+    file.position = position;
+}
 void seek_file_end(BinaryFile& file);
-int64_t tell_file(const BinaryFile& file);
+inline int64_t tell_file(const BinaryFile& file) {
+    return file.position;
+}
 int64_t file_size(const BinaryFile& file);
 
 // write_bytes for every write that does not land inside the window used last.
@@ -72,8 +80,14 @@ inline void write_bytes(BinaryFile& file, const void* bytes, size_t count) {
     write_bytes_slow(file, bytes, count);
 }
 
-void write_u8(BinaryFile& file, uint8_t value);
-void write_u16le(BinaryFile& file, uint16_t value);
+inline void write_u8(BinaryFile& file, uint8_t value) {
+    write_bytes(file, &value, 1);
+}
+inline void write_u16le(BinaryFile& file, uint16_t value) {
+    unsigned char bytes[2];
+    velkrc::format::put_u16le(bytes, value);
+    write_bytes(file, bytes, 2);
+}
 // Reads up to `count` bytes; returns how many were read (0 at the end).
 size_t read_bytes(BinaryFile& file, void* bytes, size_t count);
 // Writes the `count` bytes of `from` at its position to `to` at its own,
