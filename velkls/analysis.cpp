@@ -29,7 +29,8 @@ void take_reports(const CompileRun& run, Analysis& out) {
 
 } // namespace
 
-void analyze_text(const std::string& text, const std::string& path, Analysis& out) {
+void analyze_text(const std::string& text, const std::string& path, Analysis& out,
+                  AnalysisDepth depth) {
     out.diagnostics.clear();
     out.sections.clear();
     out.outputs.clear();
@@ -37,7 +38,9 @@ void analyze_text(const std::string& text, const std::string& path, Analysis& ou
     CompileRun run;
     OutlineBuilder builder{&out, {}, {}};
     const CompileListener listener = outline_listener(builder);
-    if (!compile_in_memory(text, path, run, CompileMode::Check, &listener)) return;
+    const bool parts = depth == AnalysisDepth::Parts;
+    if (!compile_in_memory(text, path, run, CompileMode::Check, parts ? &listener : nullptr))
+        return;
     take_reports(run, out);
     for (const CompiledOutput& o : run.outputs)
         out.outputs.push_back(OutputName{static_cast<size_t>(o.name_begin),

@@ -67,9 +67,16 @@ struct Analysis {
     std::vector<SymbolMark> symbols; // in script order
 };
 
+// How much a compile keeps: the reports alone (what every change needs), or
+// also the script's parts and symbols (what the requests about a place need).
+// Parts are built again for each such request rather than held for every
+// document: a compile costs less than the memory they would take.
+enum class AnalysisDepth { Reports, Parts };
+
 // Compiles `text` as velkc --check --stats would, writing no file; `path` is
 // the document's file ("" for none), for an output that would overwrite it.
-void analyze_text(const std::string& text, const std::string& path, Analysis& out);
+void analyze_text(const std::string& text, const std::string& path, Analysis& out,
+                  AnalysisDepth depth = AnalysisDepth::Reports);
 
 // A replacement of the bytes [start, end) that removes one report.
 struct Fix {

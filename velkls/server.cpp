@@ -77,7 +77,8 @@ Reply initialize(Server& server, const Json& params) {
     Json result = {{"capabilities", capabilities(server.encoding)},
                    {"serverInfo", {{"name", "velkls"}, {"version", "1.0.0"}}}};
     // A client that asked by the older name reads the answer under it.
-    const Json* caps = params.is_object() && params.contains("capabilities") ? &params["capabilities"] : nullptr;
+    const Json* caps =
+        params.is_object() && params.contains("capabilities") ? &params["capabilities"] : nullptr;
     if (caps != nullptr && caps->is_object() && caps->contains("offsetEncoding"))
         result["offsetEncoding"] = server.encoding == PositionEncoding::Utf8 ? "utf-8" : "utf-16";
     return ok(std::move(result));
@@ -220,23 +221,30 @@ const OpenDocument* requested_place(const Server& server, const Json& params, si
     return open;
 }
 
+// The document's parts, built for one request.
+Analysis parts_of(const OpenDocument& open) {
+    Analysis parts;
+    analyze_text(open.doc.text, uri_path(open.doc.uri), parts, AnalysisDepth::Parts);
+    return parts;
+}
+
 Reply document_request(const Server& server, const std::string& method, const Json& params) {
     Reply reply;
     const FeatureContext ctx{server.encoding};
     if (method == "textDocument/documentSymbol") {
         const OpenDocument* open = requested_document(server, params, reply);
-        if (open != nullptr) reply = ok(document_symbols(ctx, open->doc, open->analysis));
+        if (open != nullptr) reply = ok(document_symbols(ctx, open->doc, parts_of(*open)));
     } else if (method == "textDocument/foldingRange") {
         const OpenDocument* open = requested_document(server, params, reply);
-        if (open != nullptr) reply = ok(folding_ranges(ctx, open->doc, open->analysis));
+        if (open != nullptr) reply = ok(folding_ranges(ctx, open->doc, parts_of(*open)));
     } else if (method == "textDocument/hover") {
         size_t offset = 0;
         const OpenDocument* open = requested_place(server, params, offset, reply);
-        if (open != nullptr) reply = ok(hover(ctx, open->doc, open->analysis, offset));
+        if (open != nullptr) reply = ok(hover(ctx, open->doc, parts_of(*open), offset));
     } else if (method == "textDocument/completion") {
         size_t offset = 0;
         const OpenDocument* open = requested_place(server, params, offset, reply);
-        if (open != nullptr) reply = ok(completion(ctx, open->doc, open->analysis, offset));
+        if (open != nullptr) reply = ok(completion(ctx, open->doc, parts_of(*open), offset));
     } else if (method == "textDocument/codeAction") {
         const OpenDocument* open = requested_document(server, params, reply);
         Position start{}, end{};

@@ -33,7 +33,8 @@ bool folder_is_empty(const std::string& path) {
 
 } // namespace
 
-ServerRun run_velkls(const std::string& program_path, const std::string& input) {
+ServerRun run_velkls(const std::string& program_path, const std::string& input,
+                     const std::vector<std::string>& args) {
     ServerRun run;
     char* absolute = realpath(program_path.c_str(), nullptr);
     const std::string program = absolute != nullptr ? absolute : program_path;
@@ -59,7 +60,11 @@ ServerRun run_velkls(const std::string& program_path, const std::string& input) 
         dup2(out, 1);
         dup2(err, 2);
         alarm(120); // nothing may hang: a server that does is killed and fails
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     int wstatus = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // Runs the built velkls as an editor does, in a fresh temporary folder, with
 // `input` on its standard input; collects both output streams and the status.
@@ -10,4 +11,5 @@ struct ServerRun {
     bool folder_empty = false; // nothing was created in its working folder
 };
 
-ServerRun run_velkls(const std::string& program, const std::string& input);
+ServerRun run_velkls(const std::string& program, const std::string& input,
+                     const std::vector<std::string>& args = {});
