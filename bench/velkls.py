@@ -5,9 +5,10 @@
 
 Prints one table: the time from a one-character didChange to the diagnostics
 it brings (median and minimum over the rounds), velkc --check on the same text
-for comparison, and the memory velkls holds per open document (resident memory
-after opening 8 copies of the script, less before, divided by 8). Goal: a change
-within 2 x velkc --check.
+for comparison, a hover and the whole outline (both compile the script again),
+and the memory velkls holds per open document (resident memory after opening 8
+copies of the script, less before, divided by 8). Goal: a change within
+2 x velkc --check.
 """
 
 import argparse
@@ -103,24 +104,43 @@ def main():
         server.notify("textDocument/didOpen", {"textDocument": {
             "uri": uri, "languageId": "velkrc", "version": 1, "text": text}})
         server.diagnostics()
-        # Line 4 holds the first entry: 2 spaces, "1", a blank and its text.
+        # Line 5 (0-based 4) holds the first entry: 2 spaces, "1", a blank and
+        # its text; the change turns the text's second letter over and back.
         times = []
         for version in range(2, args.rounds + 2):
             letter = "ab"[version % 2]
             start = time.perf_counter()
             server.notify("textDocument/didChange", {
                 "textDocument": {"uri": uri, "version": version},
-                "contentChanges": [{"range": {"start": {"line": 3, "character": 6},
-                                              "end": {"line": 3, "character": 7}},
+                "contentChanges": [{"range": {"start": {"line": 4, "character": 6},
+                                              "end": {"line": 4, "character": 7}},
                                     "text": letter}]})
-            server.diagnostics()
+            published = server.diagnostics()
             times.append((time.perf_counter() - start) * 1000)
+            # Each of the 20 message files is 98.4 % full: 20 warnings, no other report.
+            if len(published["diagnostics"]) != 20:
+                sys.exit("unexpected diagnostics after a change: %s" % published["diagnostics"][:3])
         before = server.rss_kib()
         for k in range(DOCUMENTS):
             server.notify("textDocument/didOpen", {"textDocument": {
                 "uri": uri + ".%d" % k, "languageId": "velkrc", "version": 1, "text": text}})
             server.diagnostics()
         per_document = (server.rss_kib() - before) / DOCUMENTS
+        # Requests that build the script's parts again: a hover on the first
+        # entry's number, and the whole outline.
+        def timed(method, params, rounds):
+            spent = []
+            for _ in range(rounds):
+                start = time.perf_counter()
+                reply = server.request(method, params)
+                spent.append((time.perf_counter() - start) * 1000)
+                if reply.get("result") is None:
+                    sys.exit("%s gave no result: %s" % (method, str(reply)[:200]))
+            return statistics.median(spent), min(spent), rounds
+        hover = timed("textDocument/hover", {"textDocument": {"uri": uri},
+                                             "position": {"line": 4, "character": 2}}, args.rounds)
+        outline = timed("textDocument/documentSymbol", {"textDocument": {"uri": uri}},
+                        max(3, args.rounds // 10))
         server.close()
         check_median, check_min = velkc_check_ms(args.velkc, script, args.rounds)
     change_median, change_min = statistics.median(times), min(times)
@@ -130,6 +150,10 @@ def main():
           % (size, change_median, change_min, len(times)))
     print("| velkc --check, 30,000 messages | %d | %.2f | %.2f | %d |"
           % (size, check_median, check_min, args.rounds))
+    print("| velkls hover on an entry number, 30,000 messages | %d | %.2f | %.2f | %d |"
+          % ((size,) + hover))
+    print("| velkls outline (30,000 entries), 30,000 messages | %d | %.2f | %.2f | %d |"
+          % ((size,) + outline))
     print()
     print("memory held per open document: %.0f KiB (script %d KiB)" % (per_document, size // 1024))
     ratio = change_median / check_median

@@ -30,13 +30,13 @@ void take_reports(const CompileRun& run, Analysis& out) {
 } // namespace
 
 void analyze_text(const std::string& text, const std::string& path, Analysis& out,
-                  AnalysisDepth depth) {
+                  AnalysisDepth depth, size_t focus) {
     out.diagnostics.clear();
     out.sections.clear();
     out.outputs.clear();
     out.symbols.clear();
     CompileRun run;
-    OutlineBuilder builder{&out, {}, {}};
+    OutlineBuilder builder{&out, {}, {}, focus};
     const CompileListener listener = outline_listener(builder);
     const bool parts = depth == AnalysisDepth::Parts;
     if (!compile_in_memory(text, path, run, CompileMode::Check, parts ? &listener : nullptr))

@@ -73,10 +73,14 @@ struct Analysis {
 // document: a compile costs less than the memory they would take.
 enum class AnalysisDepth { Reports, Parts };
 
+// A focus for the parts: all of them get their texts.
+inline constexpr size_t kWholeOutline = static_cast<size_t>(-1);
+
 // Compiles `text` as velkc --check --stats would, writing no file; `path` is
 // the document's file ("" for none), for an output that would overwrite it.
+// With parts, only those around `focus` get their names, details and hovers.
 void analyze_text(const std::string& text, const std::string& path, Analysis& out,
-                  AnalysisDepth depth = AnalysisDepth::Reports);
+                  AnalysisDepth depth = AnalysisDepth::Reports, size_t focus = kWholeOutline);
 
 // A replacement of the bytes [start, end) that removes one report.
 struct Fix {

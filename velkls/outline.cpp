@@ -61,6 +61,11 @@ Part part(PartKind kind, size_t start, size_t end, const ReportPlace& name, int1
     return p;
 }
 
+// Does the part need its texts? Texts cost most of the outline's time.
+bool wants_texts(const OutlineBuilder& b, const Part& p) {
+    return b.focus == kWholeOutline || (p.start <= b.focus && b.focus <= p.end);
+}
+
 void on_section(void* state, const SectionEvent& e) {
     OutlineBuilder& b = of(state);
     static const PartKind kinds[] = {PartKind::MessageSection, PartKind::MenuSection,
@@ -80,6 +85,11 @@ void on_section(void* state, const SectionEvent& e) {
 void on_message(void* state, const MessageEvent& e) {
     Part p = part(PartKind::Message, first_byte(e.number_place), past_last_byte(e.text_place),
                   e.number_place, e.number);
+    if (!wants_texts(of(state), p)) {
+        p.record_bytes = e.stored ? e.record_bytes : 0;
+        of(state).entries.push_back(std::move(p));
+        return;
+    }
     p.name = std::to_string(e.number);
     p.detail = short_quoted(e.text);
     p.record_bytes = e.stored ? e.record_bytes : 0;
@@ -143,6 +153,11 @@ void on_color(void* state, const ColorEvent& e) {
     const size_t last = e.rgb_type == 4 ? 0 : 2;
     Part p = part(PartKind::Color, first_byte(e.keyword), past_last_byte(e.value_places[last]),
                   e.number_place, e.number);
+    p.record_bytes = 10;
+    if (!wants_texts(of(state), p)) {
+        of(state).entries.push_back(std::move(p));
+        return;
+    }
     const char* type = e.rgb_type == 1 ? "palettergb" : e.rgb_type == 2 ? "rgb" : "wincol";
     p.name = "color " + std::to_string(e.number);
     p.detail = type;
@@ -160,6 +175,11 @@ void on_color(void* state, const ColorEvent& e) {
 void on_velkcol(void* state, const VelkcolEvent& e) {
     Part p = part(PartKind::Velkcol, first_byte(e.keyword), past_last_byte(e.second_place),
                   e.first_place, e.first);
+    p.record_bytes = 4;
+    if (!wants_texts(of(state), p)) {
+        of(state).entries.push_back(std::move(p));
+        return;
+    }
     p.name = "velkcol " + std::to_string(e.first) + " " + std::to_string(e.second);
     p.record_bytes = 4;
     p.hover = p.name + "\nvelkcol record " + std::to_string(e.index) + ": 4 bytes";

@@ -221,10 +221,11 @@ const OpenDocument* requested_place(const Server& server, const Json& params, si
     return open;
 }
 
-// The document's parts, built for one request.
-Analysis parts_of(const OpenDocument& open) {
+// The document's parts, built for one request; with a focus, only the parts
+// around it get their texts.
+Analysis parts_of(const OpenDocument& open, size_t focus = kWholeOutline) {
     Analysis parts;
-    analyze_text(open.doc.text, uri_path(open.doc.uri), parts, AnalysisDepth::Parts);
+    analyze_text(open.doc.text, uri_path(open.doc.uri), parts, AnalysisDepth::Parts, focus);
     return parts;
 }
 
@@ -240,11 +241,12 @@ Reply document_request(const Server& server, const std::string& method, const Js
     } else if (method == "textDocument/hover") {
         size_t offset = 0;
         const OpenDocument* open = requested_place(server, params, offset, reply);
-        if (open != nullptr) reply = ok(hover(ctx, open->doc, parts_of(*open), offset));
+        if (open != nullptr) reply = ok(hover(ctx, open->doc, parts_of(*open, offset), offset));
     } else if (method == "textDocument/completion") {
         size_t offset = 0;
         const OpenDocument* open = requested_place(server, params, offset, reply);
-        if (open != nullptr) reply = ok(completion(ctx, open->doc, parts_of(*open), offset));
+        if (open != nullptr)
+            reply = ok(completion(ctx, open->doc, parts_of(*open, offset), offset));
     } else if (method == "textDocument/codeAction") {
         const OpenDocument* open = requested_document(server, params, reply);
         Position start{}, end{};

@@ -89,11 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     handle_message(server, request(id++, "textDocument/documentSymbol", {{"textDocument", td}}),
                    out);
     handle_message(server, request(id++, "textDocument/foldingRange", {{"textDocument", td}}), out);
-    // Places on every line up to the 24th and past the end; a quick fix
-    // compiles the script again, so code actions are asked for every 4th line.
-    for (int64_t line = 0; line < 24; ++line) {
-        for (int64_t ch : {0, 2, 9, 200}) {
-            const Json pos = where(line < 20 ? line : lines + line, ch);
+    // Places on the first lines and past the end. Each request compiles the
+    // script again, so the places are few and code actions go by 4 lines.
+    for (int64_t line = 0; line < 12; ++line) {
+        for (int64_t ch : {0, 3, 200}) {
+            const Json pos = where(line < 10 ? line : lines + line, ch);
             handle_message(
                 server,
                 request(id++, "textDocument/hover", {{"textDocument", td}, {"position", pos}}),
