@@ -217,19 +217,33 @@ int take_run_and_next(SourceFile& src, DosSpan span, int32_t taken) {
 
 // Skips the separators waiting in the buffer, counting their newlines, and
 // returns the character after them, its offset noted as the symbol's begin.
+// Comments between the separators that lie in the buffer are passed over
+// here too, so the separators behind them are taken in the same run.
 int skip_separators(SourceFile& src) {
-    const DosSpan span = dos_span(src.stream);
+    DosSpan span = dos_span(src.stream);
     int32_t taken = 0;
-    int32_t newlines = 0;
-    int32_t line_start = 0; // in the span, behind its last newline
-    while (char_is(span.bytes[taken], kClassSeparator)) {
-        if (span.bytes[taken] == '\n') {
-            ++newlines;
-            line_start = taken + 1;
+    for (;;) {
+        int32_t newlines = 0;
+        int32_t line_start = 0; // in the span, behind its last newline
+        while (char_is(span.bytes[taken], kClassSeparator)) {
+            if (span.bytes[taken] == '\n') {
+                ++newlines;
+                line_start = taken + 1;
+            }
+            ++taken;
         }
-        ++taken;
+        if (newlines != 0) count_newlines(src, newlines, span_offset(src, span) + line_start);
+        // A byte behind the '/' can be looked at: the span ends in a Ctrl-Z.
+        if (span.bytes[taken] != '/' || span.bytes[taken + 1] != '*') break;
+        dos_skip(src.stream, taken + 2);
+        if (!skip_comment_in_buffer(src)) {
+            const int ch = read_char_in_comment(src);
+            src.symbol.begin.offset = dos_last_start(src.stream);
+            return ch;
+        }
+        span = dos_span(src.stream);
+        taken = 0;
     }
-    if (newlines != 0) count_newlines(src, newlines, span_offset(src, span) + line_start);
     const uint8_t b = span.bytes[taken];
     if (!kDirectByte[b]) {
         dos_skip(src.stream, taken);

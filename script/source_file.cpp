@@ -54,6 +54,46 @@ int skip_comment_text(SourceFile& src) {
     return take_char(src);
 }
 
+// Takes the look-ahead that dos_peek left in the store; it is a '*' or a '/'.
+void drop_look_ahead(SourceFile& src) {
+    dos_pop(src.stream);
+}
+
+// The rest of read_char once `ch` has been taken: removes the comments from
+// there on and returns the first character outside them.
+int strip_comments(SourceFile& src, int ch, bool in_comment) {
+    for (;; ch = take_char(src)) {
+        if (in_comment)
+            while (ch >= 0 && kCommentByte[static_cast<unsigned>(ch)])
+                ch = skip_comment_text(src);
+        if (ch < 0) return -1;
+        if (in_comment) {
+            if (ch != '*') continue;
+            const int next = dos_peek(src.stream);
+            // An unterminated comment hands out its last '*'.
+            if (next < 0) return '*';
+            if (next == '/') {
+                drop_look_ahead(src);
+                in_comment = false;
+            }
+            continue;
+        }
+        if (ch != '/') return ch;
+        DosTextStream& s = src.stream;
+        if (s.put_back_count == 0 && s.buf[s.pos] == '*') {
+            // The common comment: "/*" and its body in the buffer, without the store.
+            ++s.pos;
+            in_comment = !skip_comment_in_buffer(src);
+            continue;
+        }
+        if (dos_peek(src.stream) != '*') return '/';
+        drop_look_ahead(src);
+        in_comment = true;
+    }
+}
+
+} // namespace
+
 // The body of a comment whose "/*" has just been taken, as far as it lies in
 // the buffer: its newlines (LF or CR LF) are counted, a lone CR is a comment
 // byte. True when the closing "*/" was taken too; false, taking nothing of
@@ -99,46 +139,9 @@ bool skip_comment_in_buffer(SourceFile& src) {
     }
 }
 
-// Takes the look-ahead that dos_peek left in the store; it is a '*' or a '/'.
-void drop_look_ahead(SourceFile& src) {
-    dos_pop(src.stream);
+int read_char_in_comment(SourceFile& src) {
+    return strip_comments(src, take_char(src), true);
 }
-
-// The rest of read_char once `ch` has been taken: removes the comments from
-// there on and returns the first character outside them.
-int strip_comments(SourceFile& src, int ch) {
-    bool in_comment = false;
-    for (;; ch = take_char(src)) {
-        if (in_comment)
-            while (ch >= 0 && kCommentByte[static_cast<unsigned>(ch)])
-                ch = skip_comment_text(src);
-        if (ch < 0) return -1;
-        if (in_comment) {
-            if (ch != '*') continue;
-            const int next = dos_peek(src.stream);
-            // An unterminated comment hands out its last '*'.
-            if (next < 0) return '*';
-            if (next == '/') {
-                drop_look_ahead(src);
-                in_comment = false;
-            }
-            continue;
-        }
-        if (ch != '/') return ch;
-        DosTextStream& s = src.stream;
-        if (s.put_back_count == 0 && s.buf[s.pos] == '*') {
-            // The common comment: "/*" and its body in the buffer, without the store.
-            ++s.pos;
-            in_comment = !skip_comment_in_buffer(src);
-            continue;
-        }
-        if (dos_peek(src.stream) != '*') return '/';
-        drop_look_ahead(src);
-        in_comment = true;
-    }
-}
-
-} // namespace
 
 namespace {
 
@@ -176,9 +179,9 @@ int read_char_slow(SourceFile& src) {
             count_newline(src);
             return ch;
         }
-        return strip_comments(src, ch);
+        return strip_comments(src, ch, false);
     }
-    return strip_comments(src, take_char(src));
+    return strip_comments(src, take_char(src), false);
 }
 
 void unread_char(SourceFile& src, int ch) {

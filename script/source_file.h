@@ -73,6 +73,13 @@ inline constexpr std::array<bool, 256> kPlainScriptByte = make_plain_script_byte
 // read_char for every byte that is not plain, and for put-back characters.
 int read_char_slow(SourceFile& src);
 
+// After a "/*" taken straight from the buffer: passes over the comment's body
+// as far as it lies in the buffer, counting its newlines. True when its "*/"
+// was taken too; false when read_char_in_comment must read on.
+bool skip_comment_in_buffer(SourceFile& src);
+// read_char from inside a comment that skip_comment_in_buffer left open.
+int read_char_in_comment(SourceFile& src);
+
 // Next character with comments removed, 0..255, or -1 at the end of input.
 // Inline because it runs once for every byte of every script.
 inline int read_char(SourceFile& src) {

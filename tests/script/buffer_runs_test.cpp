@@ -241,6 +241,12 @@ TEST_F(BufferRunTest, CommentBodiesCrossARefill) {
     check({"unterminated_star", "/* ab *", {}, "Do not know what to do with * on line 1\n"});
     check({"unterminated_newline", "/* ab\n", {}, "", 2});
     check({"ctrl_z_inside", std::string("/* a\x1a */ 7", 11), {}});
+    // Comments among separators, one after another, and the symbol behind them.
+    check({"among_separators",
+           " /* a */ /*\n*/\t/**/7 /* b\r\n */ ; 8",
+           {{ST::NUM, 7, "7"}, {ST::NUM, 8, "8"}},
+           "Do not know what to do with ; on line 3\n",
+           3});
 }
 
 // A rewind to a mark taken after a run reads the same symbols again.
