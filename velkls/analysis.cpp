@@ -77,16 +77,37 @@ std::vector<std::string> nearest_keywords(const std::string& word,
     return best;
 }
 
-void keyword_fixes(const Diagnostic& d, std::vector<Fix>& out) {
-    if (d.found_type != static_cast<int>(SymbolType::UKSTRING)) return;
+// The word a report without a symbol argument stands on, lower-cased as the
+// scanner reads it; "" when its place holds anything but letters.
+std::string word_of(const std::string& text, const Diagnostic& d) {
+    if (d.end <= d.start || d.end > text.size()) return "";
+    std::string word = text.substr(d.start, d.end - d.start);
+    for (char& c : word) {
+        if (std::isalpha(static_cast<unsigned char>(c)) == 0) return "";
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return word;
+}
+
+void keyword_fixes(const std::string& text, const Diagnostic& d, std::vector<Fix>& out) {
+    const bool found_word = d.found_type == static_cast<int>(SymbolType::UKSTRING);
+    std::string word = d.found;
     std::vector<std::string> keywords;
-    if (d.code == "EXPECTED_SYMBOL" && is_keyword_type(d.expected)) {
-        if (const char* k = keyword_of(d.expected)) keywords = nearest_keywords(d.found, {k});
-    } else if (d.code == "UNKNOWN_SECTION") {
-        keywords = nearest_keywords(d.found, {"message", "menu", "color"});
+    if (d.code == "EXPECTED_SYMBOL" && found_word && is_keyword_type(d.expected)) {
+        if (const char* k = keyword_of(d.expected)) keywords = nearest_keywords(word, {k});
+    } else if (d.code == "UNKNOWN_SECTION" && found_word) {
+        keywords = nearest_keywords(word, {"message", "menu", "color"});
+    } else if (d.code == "END_EXPECTED" && found_word) {
+        keywords = nearest_keywords(word, {"menuitem", "end"});
+    } else if (d.code == "COLOR_COUNT_ERROR") {
+        // It stands on the word that broke the count: a type or a statement's keyword.
+        word = word_of(text, d);
+        if (!word.empty())
+            keywords =
+                nearest_keywords(word, {"rgb", "palettergb", "wincol", "color", "velkcol", "end"});
     }
     for (const std::string& k : keywords)
-        out.push_back(Fix{d.start, d.end, k, "Change '" + d.found + "' to '" + k + "'"});
+        out.push_back(Fix{d.start, d.end, k, "Change '" + word + "' to '" + k + "'"});
 }
 
 // The highest number of the section a duplicate stands in, as largest mode
@@ -142,8 +163,9 @@ bool removes_report(const std::string& text, const std::string& path, const Fix&
 
 std::vector<Fix> fixes_for(const std::string& text, const std::string& path, const Diagnostic& d) {
     std::vector<Fix> candidates;
-    if (d.code == "EXPECTED_SYMBOL" || d.code == "UNKNOWN_SECTION")
-        keyword_fixes(d, candidates);
+    if (d.code == "EXPECTED_SYMBOL" || d.code == "UNKNOWN_SECTION" || d.code == "END_EXPECTED" ||
+        d.code == "COLOR_COUNT_ERROR")
+        keyword_fixes(text, d, candidates);
     else if (d.code == "MESSAGE_DUPLICATED" || d.code == "MENU_DUPLICATED")
         duplicate_fixes(text, path, d, candidates);
     else if (d.code == "STRING_NEWLINE")
