@@ -50,20 +50,22 @@ std::string shown(const std::string& s) {
     return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// The text as a JSON string can hold it: bytes that are not UTF-8 replaced.
+std::string shown_text(const std::string& s) {
+    const Json parsed = Json::parse(shown(s), nullptr, false);
+    return parsed.is_string() ? parsed.get<std::string>() : std::string();
+}
+
 Json symbol_json(const FeatureContext& ctx, const TextDocument& doc, const Part& part) {
-    std::string name = part.name.empty() ? std::string("(no name)") : part.name;
-    // The name is shown as it stands; the JSON quoting above keeps bad bytes out.
-    Json parsed = Json::parse(shown(name), nullptr, false);
+    // A client rejects an empty name.
+    const std::string name = part.name.empty() ? std::string("(no name)") : shown_text(part.name);
     Json sym = {
-        {"name", parsed.is_string() ? parsed : Json("?")},
+        {"name", name},
         {"kind", symbol_kind(part.kind)},
         {"range", range_json(ctx, doc, part.start, std::max(part.start, part.end))},
         {"selectionRange", range_json(ctx, doc, part.name_start, part.name_end)},
     };
-    if (!part.detail.empty()) {
-        Json detail = Json::parse(shown(part.detail), nullptr, false);
-        if (detail.is_string()) sym["detail"] = detail;
-    }
+    if (!part.detail.empty()) sym["detail"] = shown_text(part.detail);
     if (!part.children.empty()) {
         Json children = Json::array();
         for (const Part& child : part.children)
@@ -90,13 +92,7 @@ const Part* section_at(const Analysis& a, size_t offset) {
     return nullptr;
 }
 
-// The text as a JSON string can hold it: bytes that are not UTF-8 replaced.
-std::string shown_text(const std::string& s) {
-    const Json parsed = Json::parse(shown(s), nullptr, false);
-    return parsed.is_string() ? parsed.get<std::string>() : std::string();
-}
-
-Json markdown(const std::string& value) {
+Json plain_text(const std::string& value) {
     return Json{{"kind", "plaintext"}, {"value", value}};
 }
 
@@ -137,7 +133,8 @@ int16_t next_free_number(const Part& section) {
     int32_t highest = 0;
     for (const Part& p : section.children)
         highest = std::max<int32_t>(highest, p.number);
-    return static_cast<int16_t>(std::min<int32_t>(highest + 1, 32767));
+    // 32766 is the highest number a file can index.
+    return static_cast<int16_t>(std::min<int32_t>(highest + 1, 32766));
 }
 
 void add_keywords(Json& items, std::initializer_list<const char*> words) {
@@ -174,7 +171,7 @@ Json folding_ranges(const FeatureContext& ctx, const TextDocument& doc, const An
 
 Json hover(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a, size_t offset) {
     auto reply = [&](const std::string& text, size_t from, size_t to) {
-        return Json{{"contents", markdown(shown_text(text))},
+        return Json{{"contents", plain_text(shown_text(text))},
                     {"range", range_json(ctx, doc, from, to)}};
     };
     for (const OutputName& name : a.outputs)
