@@ -1,5 +1,7 @@
 #include "velkls/server.h"
 
+#include <algorithm>
+
 #include "velkls/features.h"
 #include "velkls/rpc/frame.h"
 
