@@ -233,8 +233,15 @@ int skip_separators(SourceFile& src) {
             ++taken;
         }
         if (newlines != 0) count_newlines(src, newlines, span_offset(src, span) + line_start);
+        const uint8_t b = span.bytes[taken];
+        if (kDirectByte[b]) {
+            dos_skip(src.stream, taken + 1);
+            if (b == '\n') count_newlines(src, 1, src.stream.base + src.stream.pos);
+            src.symbol.begin.offset = src.stream.base + src.stream.pos - 1;
+            return b;
+        }
         // A byte behind the '/' can be looked at: the span ends in a Ctrl-Z.
-        if (span.bytes[taken] != '/' || span.bytes[taken + 1] != '*') break;
+        if (b != '/' || span.bytes[taken + 1] != '*') break;
         dos_skip(src.stream, taken + 2);
         if (!skip_comment_in_buffer(src)) {
             const int ch = read_char_in_comment(src);
@@ -244,17 +251,10 @@ int skip_separators(SourceFile& src) {
         span = dos_span(src.stream);
         taken = 0;
     }
-    const uint8_t b = span.bytes[taken];
-    if (!kDirectByte[b]) {
-        dos_skip(src.stream, taken);
-        const int ch = read_char(src);
-        src.symbol.begin.offset = dos_last_start(src.stream);
-        return ch;
-    }
-    dos_skip(src.stream, taken + 1);
-    if (b == '\n') count_newlines(src, 1, src.stream.base + src.stream.pos);
-    src.symbol.begin.offset = src.stream.base + src.stream.pos - 1;
-    return b;
+    dos_skip(src.stream, taken);
+    const int ch = read_char(src);
+    src.symbol.begin.offset = dos_last_start(src.stream);
+    return ch;
 }
 
 // The digits of a number read so far and their value.
