@@ -35,10 +35,16 @@ COLOR_KIND = 3
 MAGIC = 100
 
 
-def write_stray_characters(path, count):
+def write_stray_characters(path, count, framed=False):
     """`begin` and `count` bytes '#': every one is reported and skipped, and
-    the end of input follows. Returns the script's size."""
-    data = b"begin\n" + b"#" * count
+    the end of input follows. Framed, a message section stands before them and
+    `end` behind them, so that the script has warnings only. Returns the
+    script's size."""
+    if framed:
+        data = (b"begin\nbegin message\noutput reports.msg\n1 \"a\"\nend message\n" +
+                b"#" * count + b"\nend\n")
+    else:
+        data = b"begin\n" + b"#" * count
     with open(path, "wb") as f:
         f.write(data)
     return len(data)

@@ -132,6 +132,16 @@ def make_cases(velkrc, velkc, root):
              work, script, size, tool="velkrc")
     c.kind = "reports"
     cases.append(c)
+    if velkc:
+        # The same reports in velkc's form: place, severity and text, the source
+        # line and a caret while the line is short enough to show. Framed, the
+        # script has warnings only, so that velkc exits 0 as a timed case must.
+        script = os.path.join(work, "framed.rc")
+        size = gen.write_stray_characters(script, REPORTS, framed=True)
+        c = Case("velkc %s reports" % "{:,}".format(REPORTS), "reports", [velkc, script],
+                 work, script, size, tool="velkc")
+        c.kind = "reports"
+        cases.append(c)
 
     msg30k = next(c for c in cases if c.messages == 30000 and c.tool == "velkrc")
     cases.append(Case("floor: /bin/true", "floor", ["/bin/true"], root, None, 0, tool="true"))
@@ -382,6 +392,10 @@ def goals(cases):
     goal("velkrc %s reports, both streams to /dev/null: median, s" % "{:,}".format(REPORTS),
          rep.median if rep else None, 0.5,
          ": %s ms" % ms(rep.median) if rep else "not measured")
+    rep = find("velkc", kind="reports")
+    if rep is not None:
+        goal("velkc %s reports, both streams to /dev/null: median, s" % "{:,}".format(REPORTS),
+             rep.median, 1.0, ": %s ms" % ms(rep.median))
 
     r30, c30 = find("velkrc", 30000), find("velkc", 30000)
     if r30 is not None and c30 is not None:

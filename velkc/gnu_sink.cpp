@@ -21,26 +21,46 @@ constexpr char kReset[] = "\033[0m";
 // A source line is shown up to this many bytes; a longer one is shown cut.
 constexpr int kShownLineMax = static_cast<int>(sizeof VelkcSink::shown_line);
 
-void err(const char* text) {
-    console_print(ConsoleStream::ERR, text);
+// A report is gathered here and written to the error stream in one piece:
+// a write per part of it would cost more than the rest of the report.
+struct ReportLine {
+    size_t used;
+    char bytes[16 * 1024];
+};
+ReportLine report_line;
+
+void flush_report_line() {
+    if (report_line.used == 0) return;
+    console_write(ConsoleStream::ERR, report_line.bytes, report_line.used);
+    report_line.used = 0;
 }
 
 void err(const char* text, size_t size) {
-    console_write(ConsoleStream::ERR, text, size);
+    if (report_line.used + size > sizeof report_line.bytes) {
+        flush_report_line();
+        if (size > sizeof report_line.bytes) {
+            console_write(ConsoleStream::ERR, text, size);
+            return;
+        }
+    }
+    std::memcpy(report_line.bytes + report_line.used, text, size);
+    report_line.used += size;
+}
+
+void err(const char* text) {
+    err(text, std::strlen(text));
 }
 
 void err_number(int64_t value) {
     char digits[24];
-    int count = 0;
+    char* const end = digits + sizeof digits;
+    char* first = end;
     uint64_t left = value < 0 ? 0u : static_cast<uint64_t>(value);
     do {
-        digits[count++] = static_cast<char>('0' + left % 10u);
+        *--first = static_cast<char>('0' + left % 10u);
         left /= 10u;
     } while (left != 0);
-    char text[24];
-    for (int i = 0; i < count; ++i)
-        text[i] = digits[count - 1 - i];
-    err(text, static_cast<size_t>(count));
+    err(first, static_cast<size_t>(end - first));
 }
 
 const char* severity_colour(ReportSeverity severity) {
@@ -61,8 +81,9 @@ void severity_word(bool color, ReportSeverity severity) {
 
 // The report's text, and the reason of the system call behind it.
 void report_text(const Report& report) {
-    char text[kReportTextCapacity];
-    err(text, format_report(report, ReportForm::CLEARER, text, sizeof text));
+    if (sizeof report_line.bytes - report_line.used < kReportTextCapacity) flush_report_line();
+    report_line.used += format_report(report, ReportForm::CLEARER,
+                                      report_line.bytes + report_line.used, kReportTextCapacity);
     if (report.system_error != 0) {
         err(": ");
         err(output_failure_text(report.system_error));
@@ -141,6 +162,7 @@ void emit_gnu(VelkcSink& sink, const Report& report) {
         err(" ");
         severity_word(sink.color, report.severity);
         report_text(report);
+        flush_report_line();
         return;
     }
     if (sink.color) err(kBold);
@@ -155,6 +177,7 @@ void emit_gnu(VelkcSink& sink, const Report& report) {
     severity_word(sink.color, report.severity);
     report_text(report);
     show_source(sink, report.place);
+    flush_report_line();
 }
 
 uint64_t report_key(const Report& report) {
@@ -229,4 +252,5 @@ void print_velkc_error(bool color, const char* text) {
     severity_word(color, ReportSeverity::ERROR);
     err(text);
     err("\n");
+    flush_report_line();
 }
