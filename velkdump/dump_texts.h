@@ -20,6 +20,8 @@ inline constexpr char kErrNoFiles[] = "velkdump: no files named\n";
 inline constexpr char kErrFileLine[] = "velkdump: %s\n";
 inline constexpr char kErrCantOpenOutput[] = "velkdump: can't open the output %s: %s\n";
 inline constexpr char kErrCantWrite[] = "velkdump: can't write the output: %s\n";
+inline constexpr char kErrOutputIsBadInput[] =
+    "velkdump: the output %s is a file that could not be printed: left as it was\n";
 
 // What a file read from standard input is called in error lines, and the
 // name its output statement gives it, by kind.

@@ -11,6 +11,7 @@
 #include "resource/resource_file.h"
 #include "velkdump/dump_sections.h"
 #include "velkdump/dump_texts.h"
+#include "velkdump/output_file.h"
 #include "velkdump/script_text.h"
 
 namespace {
@@ -84,7 +85,7 @@ const char* stdin_file_name(velkrc::FileKind kind) {
 }
 
 // Appends the section of one named file; false after reporting why it has none.
-bool add_file(const char* path, std::FILE* in, std::string& sections, std::FILE* err) {
+bool add_section(const char* path, std::FILE* in, std::string& sections, std::FILE* err) {
     const bool from_stdin = std::string_view(path) == "-";
     const velkrc::LoadResult loaded = from_stdin ? velkrc::load_resource_stream(in, kStdinName)
                                                  : velkrc::load_resource_file(path);
@@ -98,6 +99,15 @@ bool add_file(const char* path, std::FILE* in, std::string& sections, std::FILE*
     return false;
 }
 
+// As add_section, noting the file among the inputs that -o may name.
+bool add_file(const char* path, std::FILE* in, std::string& sections,
+              std::vector<InputFile>& inputs, std::FILE* err) {
+    const bool from_stdin = std::string_view(path) == "-";
+    const bool printed = add_section(path, in, sections, err);
+    note_input(inputs, from_stdin ? in : nullptr, path, printed);
+    return printed;
+}
+
 // Writes the whole script to `stream` and flushes it; false with errno set
 // when any of it did not reach the file.
 bool write_script(std::FILE* stream, const std::string& sections) {
@@ -108,11 +118,27 @@ bool write_script(std::FILE* stream, const std::string& sections) {
     return std::fflush(stream) == 0 && std::ferror(stream) == 0;
 }
 
+// An input named by -o is replaced whole, so that a failed write leaves it as
+// it was; one whose section is missing from the script is not replaced at all.
+int replace_input(const char* path, bool printed, const std::string& sections, std::FILE* err) {
+    if (!printed) {
+        std::fprintf(err, kErrOutputIsBadInput, path);
+        return kStatusFailed;
+    }
+    if (replace_file(path, "begin\n" + sections + "end\n")) return kStatusOk;
+    std::fprintf(err, kErrCantWrite, std::strerror(errno));
+    return kStatusFailed;
+}
+
 // The script goes out only once every file has been read, so that -o may
 // name one of them.
-int print_script(const Options& options, const std::string& sections, std::FILE* out,
-                 std::FILE* err) {
+int print_script(const Options& options, const std::vector<InputFile>& inputs,
+                 const std::string& sections, std::FILE* out, std::FILE* err) {
     std::FILE* stream = out;
+    bool printed = false;
+    if (options.output != nullptr && names_input(inputs, options.output, printed)) {
+        return replace_input(options.output, printed, sections, err);
+    }
     if (options.output != nullptr) {
         stream = std::fopen(options.output, "w");
         if (stream == nullptr) {
@@ -140,13 +166,14 @@ int run_velkdump(int argc, const char* const* argv, std::FILE* in, std::FILE* ou
         return status;
     }
     std::string sections;
+    std::vector<InputFile> inputs;
     int status = kStatusOk;
     for (const char* path : options.files) {
-        if (!add_file(path, in, sections, err)) status = kStatusFailed;
+        if (!add_file(path, in, sections, inputs, err)) status = kStatusFailed;
     }
     // A script needs at least one section: with none, print nothing at all,
     // and leave the file of -o alone.
     if (sections.empty()) return status;
-    const int written = print_script(options, sections, out, err);
+    const int written = print_script(options, inputs, sections, out, err);
     return written != kStatusOk ? written : status;
 }

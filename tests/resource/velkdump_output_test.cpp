@@ -1,17 +1,22 @@
 // velkdump's output stream failing: a device that takes nothing as standard
-// output, and a disk that fills up part way through the script.
+// output, and a disk that fills up part way through the script, also while
+// the script replaces one of the files it was read from.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/resource/file_images.h"
 #include "velkdump/run_velkdump.h"
@@ -79,10 +84,15 @@ Bytes large_message_file(std::string& script) {
     return bytes;
 }
 
-// Runs the built velkdump with standard output on `out_path` and files limited
-// to `limit` bytes, as a disk that fills up; returns the exit status.
-int run_with_file_limit(const std::string& in_path, const std::string& out_path,
+// Runs the built velkdump on `args` with standard output on `out_path` and
+// files limited to `limit` bytes, as a disk that fills up; returns the exit
+// status.
+int run_with_file_limit(const std::vector<std::string>& args, const std::string& out_path,
                         const std::string& err_path, rlim_t limit) {
+    std::vector<char*> argv{const_cast<char*>("velkdump")};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         const rlimit size{limit, limit};
@@ -91,7 +101,7 @@ int run_with_file_limit(const std::string& in_path, const std::string& out_path,
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
         if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(126);
-        execl(VELKDUMP_PATH, "velkdump", in_path.c_str(), static_cast<char*>(nullptr));
+        execv(VELKDUMP_PATH, argv.data());
         _exit(127);
     }
     int status = 0;
@@ -107,15 +117,67 @@ TEST(VelkdumpOutput, DiskFullPartWayIsReportedAndFailsTheRun) {
     ASSERT_GT(script.size(), 8192u);
     const std::string out_path = dir + "velkdump_big.out";
     const std::string err_path = dir + "velkdump_big.err";
-    EXPECT_EQ(run_with_file_limit(in_path, out_path, err_path, 4096), 1);
+    EXPECT_EQ(run_with_file_limit({in_path}, out_path, err_path, 4096), 1);
     EXPECT_EQ(read_file(err_path), "velkdump: can't write the output: File too large\n");
     EXPECT_EQ(read_file(out_path), script.substr(0, 4096));
     // The same run with room for it all writes the whole script.
-    EXPECT_EQ(run_with_file_limit(in_path, out_path, err_path, 1 << 20), 0);
+    EXPECT_EQ(run_with_file_limit({in_path}, out_path, err_path, 1 << 20), 0);
     EXPECT_EQ(read_file(out_path), script);
     EXPECT_EQ(read_file(err_path), "");
     for (const std::string& path : {in_path, out_path, err_path})
         std::remove(path.c_str());
+}
+
+std::vector<std::string> folder_names(const std::string& dir) {
+    std::vector<std::string> names;
+    DIR* folder = opendir(dir.c_str());
+    if (folder == nullptr) return names;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(folder);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// -o naming the file that is read, through a link: the disk filling up part
+// way leaves the file as it was and no temporary file beside it; with room,
+// the file holds the script, keeps its permissions, and the link stays a link.
+TEST(VelkdumpOutput, ReplacingAnInputIsAllOrNothing) {
+    char dir_template[] = "/tmp/velkdump_replace_XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    const std::string dir = std::string(dir_template) + "/";
+    std::string script;
+    const Bytes bytes = large_message_file(script);
+    const std::string in_path = dir + "big.msg";
+    const std::string link_path = dir + "link.msg";
+    write_file(in_path, bytes);
+    ASSERT_EQ(chmod(in_path.c_str(), 0640), 0);
+    ASSERT_EQ(symlink("big.msg", link_path.c_str()), 0);
+    const std::string out_path = dir + "out";
+    const std::string err_path = dir + "err";
+    const std::vector<std::string> args{"-o", link_path, in_path};
+
+    EXPECT_EQ(run_with_file_limit(args, out_path, err_path, 4096), 1);
+    EXPECT_EQ(read_file(err_path), "velkdump: can't write the output: File too large\n");
+    EXPECT_EQ(read_file(in_path), std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"big.msg", "err", "link.msg", "out"}));
+
+    EXPECT_EQ(run_with_file_limit(args, out_path, err_path, 1 << 20), 0);
+    EXPECT_EQ(read_file(err_path), "");
+    EXPECT_EQ(read_file(out_path), "");
+    EXPECT_EQ(read_file(in_path), script);
+    struct stat st {};
+    ASSERT_EQ(lstat(link_path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(in_path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"big.msg", "err", "link.msg", "out"}));
+
+    for (const std::string& name : folder_names(dir))
+        std::remove((dir + name).c_str());
+    rmdir(dir_template);
 }
 
 } // namespace
