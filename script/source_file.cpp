@@ -162,6 +162,8 @@ void open_source(SourceFile& src) {
 void open_source_fd(SourceFile& src, int fd) {
     start_reading(src);
     src.open_failed = dos_attach(src.stream, fd) ? 0 : 1;
+    // A descriptor read in part before (a second "-") starts its first line where it stands.
+    if (src.open_failed == 0) src.line_offset = dos_tell(src.stream);
 }
 
 void close_source(SourceFile& src) {
