@@ -39,7 +39,7 @@ bool rgb_type_of(SymbolType type, format::RgbType& rgb_type) {
     }
 }
 
-// After `color`: returns the errors that end the section, 0 when it goes on.
+// The listener of the run the section belongs to, if any.
 const CompileListener* listener_of(const ColorSection& section) {
     return section.run != nullptr ? section.run->options->listener : nullptr;
 }
@@ -49,6 +49,7 @@ void note_place(const SourceFile& src, bool tell, ReportPlace& place) {
     if (tell) place = symbol_place(src);
 }
 
+// After `color`: returns the errors that end the section, 0 when it goes on.
 ErrorCount write_color_statement(SourceFile& src, ColorSection& section, Symbol& sym) {
     const CompileListener* listener = listener_of(section);
     const bool tell = listener != nullptr && listener->color != nullptr;
