@@ -137,6 +137,13 @@ int16_t next_free_number(const Part& section) {
     return static_cast<int16_t>(std::min<int32_t>(highest + 1, 32766));
 }
 
+// Does this `end` close a main menu's items, so that the next entry may follow?
+bool closes_main_menu(const Part& section, const SymbolMark& end) {
+    for (const Part& p : section.children)
+        if (p.kind == PartKind::MainMenu && p.end == end.end) return true;
+    return false;
+}
+
 void add_keywords(Json& items, std::initializer_list<const char*> words) {
     for (const char* w : words) {
         items.push_back(
@@ -226,7 +233,8 @@ Json completion(const FeatureContext&, const TextDocument&, const Analysis& a, s
     const Part* inner = innermost(section->children, offset);
     const bool in_main_menu = inner != nullptr && (inner->kind == PartKind::MainMenu ||
                                                    inner->kind == PartKind::MenuItem);
-    if (before == type_of(SymbolType::END) && !in_main_menu) {
+    if (before == type_of(SymbolType::END) && !in_main_menu &&
+        !closes_main_menu(*section, a.symbols[static_cast<size_t>(prev)])) {
         if (section->kind == PartKind::MessageSection) add_keywords(items, {"message"});
         if (section->kind == PartKind::MenuSection) add_keywords(items, {"menu"});
         if (section->kind == PartKind::ColorSection) add_keywords(items, {"color"});
@@ -254,7 +262,8 @@ Json completion(const FeatureContext&, const TextDocument&, const Analysis& a, s
             want_number = true;
         else if (in_main_menu)
             add_keywords(items, {"menuitem", "end"});
-        else if (inner != nullptr && inner->kind == PartKind::LineInput && offset < inner->end)
+        else if (inner != nullptr && inner->kind == PartKind::LineInput && offset > inner->start &&
+                 offset < inner->end)
             add_keywords(items, {"prompt", "default", "format"});
         else
             add_keywords(items, {"mainmenu", "linein", "end"});
