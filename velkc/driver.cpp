@@ -94,10 +94,21 @@ bool compile_one(SourceFile& src, const VelkcOptions& options, bool color, Velkc
     return commit_script_outputs(outputs);
 }
 
+// What velkc printed on standard output is a result (a build system reads the
+// list of outputs from it): one that could not be written fails the run.
 int finish(int status) {
     output_target() = classic_output_target();
     largest_mode = 0;
-    std::fflush(console().out);
+    errno = 0;
+    const bool out_failed = std::fflush(console().out) != 0 || std::ferror(console().out) != 0;
+    if (out_failed) {
+        char text[256];
+        std::snprintf(text, sizeof text, "cannot write the standard output: %s",
+                      std::strerror(errno != 0 ? errno : EIO));
+        print_velkc_error(false, text);
+        std::clearerr(console().out);
+        if (status == kStatusDone) status = kStatusFailed;
+    }
     std::fflush(console().err);
     return status;
 }
