@@ -2,6 +2,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "platform/platform.h"
 #include "velkls/server.h"
 
 namespace {
@@ -13,6 +14,8 @@ constexpr char kUsage[] = "usage: velkls [--stdio]\n"
 } // namespace
 
 int main(int argc, char** argv) {
+    // A document compiled in memory must never take the place of a closed stderr.
+    if (!ensure_standard_descriptors()) return 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--stdio") == 0) continue; // what many editors pass
         if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {

@@ -1,6 +1,12 @@
 // The command line of velkls: what an editor passes, and what a user asks by hand.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
 #include "tests/velkls/run_server.h"
 
 namespace {
@@ -28,6 +34,40 @@ TEST(VelklsCommandLine, StdioIsTheChannelItAlwaysUses) {
     EXPECT_EQ(run.status, 1); // exit without shutdown
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
+}
+
+TEST(VelklsCommandLine, AClosedErrorStreamIsOpenedOnDevNull) {
+    // Started with descriptor 2 closed, the server puts /dev/null there before
+    // it opens anything, so no in-memory document can become its error stream.
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(input[0], 0);
+        close(input[0]);
+        close(input[1]);
+        const int null_fd = open("/dev/null", O_WRONLY);
+        dup2(null_fd, 1);
+        close(null_fd);
+        close(2);
+        execl(VELKLS_PATH, VELKLS_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(input[0]);
+    const std::string link = "/proc/" + std::to_string(pid) + "/fd/2";
+    std::string target;
+    // The server waits on its input, so the descriptor stays until the pipe closes.
+    for (int attempt = 0; attempt < 500 && target != "/dev/null"; ++attempt) {
+        char buffer[256];
+        const ssize_t length = readlink(link.c_str(), buffer, sizeof buffer);
+        target = length > 0 ? std::string(buffer, static_cast<size_t>(length)) : "";
+        if (target != "/dev/null") usleep(10000);
+    }
+    close(input[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(target, "/dev/null");
 }
 
 } // namespace
