@@ -47,6 +47,25 @@ TEST(JsonRpc, KeepsMethodAndParams) {
     EXPECT_EQ(in.params, Json::parse(R"({"k":[1]})"));
 }
 
+TEST(JsonRpc, RefusesMessagesNestedTooDeeply) {
+    // Deep enough to overflow the stack if the value were copied level by level.
+    const size_t levels = 1000000;
+    const std::string deep = std::string(levels, '[') + std::string(levels, ']');
+    const Incoming in =
+        parse_message(R"({"jsonrpc":"2.0","id":7,"method":"a","params":{"p":)" + deep + "}}");
+    EXPECT_EQ(in.kind, MessageKind::Invalid);
+    EXPECT_EQ(in.id, 7);
+    EXPECT_EQ(parse_message(deep).kind, MessageKind::Invalid);
+    // A request nesting as deep as the protocol's own messages is served.
+    std::string nested = "1";
+    for (int level = 0; level < 40; ++level)
+        nested = "{\"k\":" + nested + "}";
+    const Incoming served =
+        parse_message(R"({"jsonrpc":"2.0","id":8,"method":"a","params":)" + nested + "}");
+    EXPECT_EQ(served.kind, MessageKind::Request);
+    EXPECT_EQ(served.params, Json::parse(nested));
+}
+
 TEST(JsonRpc, BuildsRepliesAndNotifications) {
     EXPECT_EQ(Json::parse(make_result(3, Json{{"a", 1}})),
               Json::parse(R"({"jsonrpc":"2.0","id":3,"result":{"a":1}})"));

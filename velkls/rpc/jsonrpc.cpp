@@ -18,10 +18,20 @@ std::string dump_safe(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// No message of the protocol nests this deep; values below it are dropped as
+// they are read, since copying a value recurses once for each level.
+constexpr int kMessageDepthMax = 64;
+
 } // namespace
 
 Incoming parse_message(const std::string& body) {
-    Json message = Json::parse(body, nullptr, false);
+    bool too_deep = false;
+    const auto within_depth = [&too_deep](int depth, Json::parse_event_t, Json&) {
+        if (depth < kMessageDepthMax) return true;
+        too_deep = true;
+        return false;
+    };
+    Json message = Json::parse(body, within_depth, false);
     if (message.is_discarded()) {
         return Incoming{MessageKind::Unparsable, Json(), "", Json(), "the message is not JSON"};
     }
@@ -29,6 +39,7 @@ Incoming parse_message(const std::string& body) {
     Json id;
     const bool has_id = message.contains("id");
     if (has_id) id = message["id"];
+    if (too_deep) return invalid(id, "the message nests deeper than 64 levels");
     const auto version = message.find("jsonrpc");
     if (version == message.end() || *version != "2.0")
         return invalid(id, "\"jsonrpc\" must be \"2.0\"");
