@@ -51,6 +51,22 @@ void err(const char* text) {
     err(text, std::strlen(text));
 }
 
+void err(char ch) {
+    if (report_line.used == sizeof report_line.bytes) flush_report_line();
+    report_line.bytes[report_line.used++] = ch;
+}
+
+// The script's name, measured once for all its reports.
+void err_script(const char* script) {
+    static const char* measured = nullptr;
+    static size_t length = 0;
+    if (script != measured) {
+        measured = script;
+        length = std::strlen(script);
+    }
+    err(script, length);
+}
+
 void err_number(int64_t value) {
     char digits[24];
     char* const end = digits + sizeof digits;
@@ -74,9 +90,9 @@ const char* severity_colour(ReportSeverity severity) {
 void severity_word(bool color, ReportSeverity severity) {
     if (color) err(severity_colour(severity));
     err(report_severity_name(severity));
-    err(":");
+    err(':');
     if (color) err(kReset);
-    err(" ");
+    err(' ');
 }
 
 // The report's text, and the reason of the system call behind it.
@@ -88,7 +104,7 @@ void report_text(const Report& report) {
         err(": ");
         err(output_failure_text(report.system_error));
     }
-    err("\n");
+    err('\n');
 }
 
 // Reads the line that begins at `offset` into `line`; returns its length,
@@ -128,7 +144,7 @@ void show_source(VelkcSink& sink, const ReportPlace& place) {
     const int64_t column = place.begin.column;
     if (column < 1 || column > length + 1) return;
     err(line, static_cast<size_t>(length));
-    err("\n");
+    err('\n');
     static char marks[kShownLineMax + 2];
     int used = 0;
     for (int64_t i = 0; i + 1 < column; ++i)
@@ -144,7 +160,7 @@ void show_source(VelkcSink& sink, const ReportPlace& place) {
     if (sink.color) err(kGreen);
     err(marks, static_cast<size_t>(used));
     if (sink.color) err(kReset);
-    err("\n");
+    err('\n');
 }
 
 void emit_gnu(VelkcSink& sink, const Report& report) {
@@ -159,21 +175,21 @@ void emit_gnu(VelkcSink& sink, const Report& report) {
         if (sink.color) err(kBold);
         err("velkc:");
         if (sink.color) err(kReset);
-        err(" ");
+        err(' ');
         severity_word(sink.color, report.severity);
         report_text(report);
         flush_report_line();
         return;
     }
     if (sink.color) err(kBold);
-    err(report.script);
-    err(":");
+    err_script(report.script);
+    err(':');
     err_number(report.place.begin.line);
-    err(":");
+    err(':');
     err_number(report.place.begin.column);
-    err(":");
+    err(':');
     if (sink.color) err(kReset);
-    err(" ");
+    err(' ');
     severity_word(sink.color, report.severity);
     report_text(report);
     show_source(sink, report.place);
@@ -248,9 +264,9 @@ void print_velkc_error(bool color, const char* text) {
     if (color) err(kBold);
     err("velkc:");
     if (color) err(kReset);
-    err(" ");
+    err(' ');
     severity_word(color, ReportSeverity::ERROR);
     err(text);
-    err("\n");
+    err('\n');
     flush_report_line();
 }
