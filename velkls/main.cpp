@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -16,6 +17,8 @@ constexpr char kUsage[] = "usage: velkls [--stdio]\n"
 int main(int argc, char** argv) {
     // A document compiled in memory must never take the place of a closed stderr.
     if (!ensure_standard_descriptors()) return 1;
+    // An editor that went away is seen as a failed write, reported, not as a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--stdio") == 0) continue; // what many editors pass
         if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {

@@ -1,6 +1,7 @@
 // The command line of velkls: what an editor passes, and what a user asks by hand.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +69,46 @@ TEST(VelklsCommandLine, AClosedErrorStreamIsOpenedOnDevNull) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_EQ(target, "/dev/null");
+}
+
+TEST(VelklsCommandLine, AnOutputNobodyReadsEndsTheServerWithAReport) {
+    // The editor closed its end: the reply cannot be written, and the server
+    // says so and exits with status 1 instead of dying of the signal.
+    const std::string init =
+        R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})";
+    const std::string input = "Content-Length: " + std::to_string(init.size()) + "\r\n\r\n" + init;
+    int in[2], out[2], err[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    close(out[0]); // nobody reads the replies
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        signal(SIGPIPE, SIG_DFL); // as an editor starts it, whatever this test inherited
+        for (int fd : {in[0], in[1], out[1], err[0], err[1]})
+            close(fd);
+        execl(VELKLS_PATH, VELKLS_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    ASSERT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(in[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = read(err[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(got));
+    close(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(text, "velkls: cannot write to standard output\n");
 }
 
 } // namespace
