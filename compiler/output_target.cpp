@@ -78,6 +78,7 @@ const char* output_failure_text(int reason) {
     switch (reason) {
     case kOutputIsScript: return "it is the script being compiled";
     case kOutputEscapes: return "it lies outside the output folder";
+    case kOutputsFull: return "the script has more outputs than can be held until its end";
     default: return std::strerror(reason);
     }
 }

@@ -12,6 +12,7 @@
 // Why an output could not be opened: an errno value, or one of these.
 inline constexpr int kOutputIsScript = -1; // the same file as the script being read
 inline constexpr int kOutputEscapes = -2;  // outside the folder the outputs must stay in
+inline constexpr int kOutputsFull = -3;    // more outputs than a script may hold until its end
 
 struct OutputRequest {
     const char* name;         // as the script names it

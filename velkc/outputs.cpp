@@ -241,7 +241,13 @@ void release(PendingOutput& pending) {
 OutputOpened velkc_open(void* context, const OutputRequest& request) {
     auto& outputs = *static_cast<VelkcOutputs*>(context);
     const VelkcOptions& options = *outputs.options;
-    if (outputs.pending_count >= kPendingMax) return failed(EMFILE);
+    if (outputs.pending_count >= kPendingMax) {
+        if (!writes_nothing(options)) return failed(kOutputsFull);
+        // Nothing is kept under --check and --list-outputs, and the sections
+        // before this one are finished: their records can go.
+        outputs.pending_count = 0;
+        outputs.pending_used = 0;
+    }
     PendingOutput& pending = outputs.pending[outputs.pending_count];
     pending.fd = -1;
     pending.complete = pending.in_place = pending.named = pending.dropped = false;

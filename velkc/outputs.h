@@ -15,7 +15,8 @@
 
 // Outputs of one script held until its commit (each holds a descriptor), and
 // outputs of a run remembered for duplicates and listings. Past these the
-// script's further outputs cannot be opened, and names are no longer compared.
+// script's further outputs cannot be opened (under --check and --list-outputs,
+// which keep nothing, they can), and names are no longer compared.
 inline constexpr int kPendingMax = 256;
 inline constexpr int kSeenMax = 8192;
 inline constexpr size_t kSeenTextMax = size_t{1} << 20;

@@ -1,0 +1,127 @@
+// A script with more outputs than velkc holds until the script's end (256):
+// --list-outputs still lists every one and --check still checks every one,
+// since they keep nothing; a compile fails at the first output past the
+// limit, with a reason that says so, and writes none of them.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kOutputs = 300;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Section k names out<k>.msg on line 3 + 4k.
+std::string script() {
+    std::string text = "begin\n";
+    for (int k = 0; k < kOutputs; ++k)
+        text += "begin message\noutput out" + std::to_string(k) + ".msg\n1 \"a\"\nend message\n";
+    return text + "end\n";
+}
+
+struct VelkcRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class ManyOutputs : public testing::Test {
+  protected:
+    void SetUp() override {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/velkc-many-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::create_directory(dir_ / "work");
+        std::ofstream(dir_ / "work" / "s.rc", std::ios::binary) << script();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    VelkcRun run(const std::vector<std::string>& args) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir((dir_ / "work").c_str()) != 0) _exit(126);
+            const int out = open("../out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open("../err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0) _exit(126);
+            dup2(out, 1);
+            dup2(err, 2);
+            std::vector<char*> argv{const_cast<char*>(VELKC_PATH)};
+            for (const std::string& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(VELKC_PATH, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return VelkcRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir_ / "out.txt"),
+                        read_file(dir_ / "err.txt")};
+    }
+
+    // The files in the working folder besides the script.
+    int written() const {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(dir_ / "work"))
+            count += entry.path().filename() != "s.rc";
+        return count;
+    }
+    fs::path dir_;
+};
+
+TEST_F(ManyOutputs, ListingNamesEveryOutput) {
+    std::string expected;
+    for (int k = 0; k < kOutputs; ++k)
+        expected += "out" + std::to_string(k) + ".msg\n";
+    const VelkcRun r = run({"--list-outputs", "s.rc"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(written(), 0);
+}
+
+TEST_F(ManyOutputs, CheckChecksEveryOutput) {
+    const VelkcRun r = run({"--check", "s.rc"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(written(), 0);
+}
+
+TEST_F(ManyOutputs, CompileFailsAtTheFirstOutputPastTheLimit) {
+    const VelkcRun r = run({"s.rc"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    // Section 256 names out256.msg on line 1027; its failure ends the section, and
+    // the frame reads its entry as section heads and its "end" as the script's end.
+    EXPECT_EQ(r.err,
+              "s.rc:1027:8: error: cannot create the output file 'out256.msg': the script has "
+              "more outputs than can be held until its end\n"
+              "output out256.msg\n"
+              "       ^~~~~~~~~~\n"
+              "s.rc:1028:1: error: expected 'begin', found the number 1\n"
+              "1 \"a\"\n"
+              "^\n"
+              "s.rc:1028:3: error: the string \"a\" names no section: expected 'message', "
+              "'menu' or 'color'\n"
+              "1 \"a\"\n"
+              "  ^~~\n");
+    EXPECT_EQ(written(), 0);
+}
+
+} // namespace
