@@ -69,9 +69,10 @@ LineStatus read_header_line(FrameSource& s, std::string& line, bool& any_byte) {
         any_byte = true;
         if (ch == '\n') {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            return LineStatus::Line;
+            return line.size() > kFrameHeaderLineMax ? LineStatus::TooLong : LineStatus::Line;
         }
-        if (line.size() >= kFrameHeaderLineMax) return LineStatus::TooLong;
+        // One byte beyond the longest line is held: it may be the line's CR.
+        if (line.size() > kFrameHeaderLineMax) return LineStatus::TooLong;
         line.push_back(static_cast<char>(ch));
     }
 }
