@@ -98,6 +98,36 @@ int take_color(const char* value, VelkcOptions& options) {
     return 0;
 }
 
+// The long option whose value getopt_long returns as `val`, or nullptr.
+const option* long_option_of(int val) {
+    for (const option* o = kLongOptions; o->name != nullptr; ++o)
+        if (o->val == val) return o;
+    return nullptr;
+}
+
+// What getopt_long refused. It sets optopt to the letter of an unknown short
+// option, to the value of a long option given an argument it takes none of
+// (a value no short option of its own has an error for), and to 0 for a long
+// option it does not know or cannot tell from a shorter name.
+int wrong_option(char** argv) {
+    if (optopt == 'h' || optopt == 'E' || optopt >= 256) {
+        const option* o = long_option_of(optopt);
+        return wrong("option '--%s' takes no argument", o != nullptr ? o->name : "?");
+    }
+    if (optopt != 0) {
+        const char letter[3] = {'-', static_cast<char>(optopt), '\0'};
+        return wrong("unknown option '%s'", letter);
+    }
+    const char* written = written_option(argv, optind - 1);
+    const char* name = std::strncmp(written, "--", 2) == 0 ? written + 2 : written;
+    const size_t length = std::strcspn(name, "=");
+    int matches = 0;
+    for (const option* o = kLongOptions; o->name != nullptr; ++o)
+        matches += std::strncmp(o->name, name, length) == 0 ? 1 : 0;
+    if (length > 0 && matches > 1) return wrong("option '%s' is ambiguous", written);
+    return wrong("unknown option '%s'", written);
+}
+
 int take_option(int ch, char** argv, VelkcOptions& options) {
     switch (ch) {
     case 'o':
@@ -119,12 +149,7 @@ int take_option(int ch, char** argv, VelkcOptions& options) {
     case kColor: return take_color(optarg, options);
     case kVersion: options.version = true; return 0;
     case ':': return wrong("option '%s' needs an argument", written_option(argv, optind - 1));
-    default:
-        if (optopt != 0 && optopt < 256) {
-            const char letter[3] = {'-', static_cast<char>(optopt), '\0'};
-            return wrong("unknown option '%s'", letter);
-        }
-        return wrong("unknown option '%s'", written_option(argv, optind - 1));
+    default: return wrong_option(argv);
     }
 }
 
