@@ -409,11 +409,135 @@ int read_escape(SourceFile& src) {
     return kNoEscapeValue;
 }
 
-} // namespace
+// Ends a symbol whose first byte is buf[first] and last buf[last], as
+// scan_symbol would: the byte behind it, a direct one, is taken and dropped
+// as the character that ended the symbol.
+void take_symbol_at(SourceFile& src, int32_t first, int32_t last) {
+    DosTextStream& s = src.stream;
+    src.symbol.begin.offset = s.base + first;
+    src.symbol.begin.line_offset = src.line_offset;
+    src.symbol.begin.line = src.line;
+    src.symbol.end.offset = s.base + last;
+    src.symbol.end.line = 0;
+    s.pos = last + 2;
+    if (s.buf[last + 1] == '\n') count_newlines(src, 1, s.base + s.pos);
+}
 
-int16_t scan_symbol(SourceFile& src, Symbol& sym) {
+// scan_number for a number without sign whose digits and the byte behind them
+// lie in the buffer, the first digit at buf[first]. False, taking nothing,
+// when a comment, a CR, a Ctrl-Z or the buffer's end follows the digits.
+bool scan_number_in_buffer(SourceFile& src, Symbol& sym, int32_t first) {
+    const uint8_t* buf = src.stream.buf;
+    int32_t end = first;
+    uint16_t value = 0;
+    while (char_is(buf[end], kClassDigit)) {
+        // Numbers are 16 bits wide: the value runs on modulo 65536.
+        value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(buf[end] - '0'));
+        ++end;
+    }
+    if (!kDirectByte[buf[end]]) return false;
+    const int32_t kept = end - first < kSymbolTextMax ? end - first : kSymbolTextMax;
+    std::memcpy(sym.text, buf + first, static_cast<size_t>(kept));
+    sym.text[kept] = '\0';
+    sym.type = SymbolType::NUM;
+    sym.value = static_cast<int16_t>(value);
+    take_symbol_at(src, first, end - 1);
+    return true;
+}
+
+// scan_word for a word whose bytes and the separator behind them lie in the
+// buffer, the first at buf[first]. False, taking nothing, otherwise.
+bool scan_word_in_buffer(SourceFile& src, Symbol& sym, int32_t first) {
+    const uint8_t* buf = src.stream.buf;
+    int32_t end = first;
+    while (kWordRunByte[buf[end]])
+        ++end;
+    if (!char_is(buf[end], kClassSeparator)) return false;
+    const int32_t kept = end - first < kSymbolTextMax ? end - first : kSymbolTextMax;
+    for (int32_t i = 0; i < kept; ++i)
+        sym.text[i] = static_cast<char>(kLowerByte[buf[first + i]]);
+    sym.text[kept] = '\0';
+    lookup_keyword_sized(sym, kept);
+    take_symbol_at(src, first, end - 1);
+    return true;
+}
+
+// What the first byte of a symbol starts, for the fast path's switch.
+enum class FirstByte : uint8_t { OTHER, DIGIT, LETTER, QUOTE };
+
+constexpr std::array<FirstByte, 256> make_first_bytes() {
+    std::array<FirstByte, 256> first{};
+    for (int b = 0; b < 256; ++b) {
+        if (char_is(b, kClassDigit)) first[static_cast<unsigned>(b)] = FirstByte::DIGIT;
+        if (char_is(b, kClassLetter)) first[static_cast<unsigned>(b)] = FirstByte::LETTER;
+        if (char_is(b, kClassQuote)) first[static_cast<unsigned>(b)] = FirstByte::QUOTE;
+    }
+    return first;
+}
+
+inline constexpr std::array<FirstByte, 256> kFirstByte = make_first_bytes();
+
+// How far the fast path got.
+enum class FastScan : uint8_t {
+    DONE,       // the symbol was read
+    SLOW,       // separators and comments taken; the general path reads on from there
+    IN_COMMENT, // a comment runs on behind the buffer: read_char_in_comment reads on
+};
+
+// The separators and the comments between them that lie in the buffer, taken
+// as skip_separators takes them; the index of the byte behind them, or -1
+// inside a comment that runs on behind the buffer.
+int32_t skip_separators_in_buffer(SourceFile& src) {
+    DosTextStream& s = src.stream;
+    int32_t pos = s.pos;
     for (;;) {
-        const int ch = skip_separators(src);
+        int32_t newlines = 0;
+        int32_t line_start = 0; // behind the last newline
+        for (; char_is(s.buf[pos], kClassSeparator); ++pos)
+            if (s.buf[pos] == '\n') {
+                ++newlines;
+                line_start = pos + 1;
+            }
+        s.pos = pos;
+        if (newlines != 0) count_newlines(src, newlines, s.base + line_start);
+        // A byte behind the '/' can be looked at: the buffer ends in a Ctrl-Z.
+        if (s.buf[pos] != '/' || s.buf[pos + 1] != '*') return pos;
+        s.pos = pos + 2;
+        if (!skip_comment_in_buffer(src)) return -1;
+        pos = s.pos;
+    }
+}
+
+// The fast path of scan_symbol while no put-back character waits: a number
+// without sign, a word or a string whose bytes lie in the buffer.
+FastScan scan_in_buffer(SourceFile& src, Symbol& sym) {
+    DosTextStream& s = src.stream;
+    if (s.put_back_count != 0) return FastScan::SLOW;
+    const int32_t pos = skip_separators_in_buffer(src);
+    if (pos < 0) return FastScan::IN_COMMENT;
+    switch (kFirstByte[s.buf[pos]]) {
+    case FirstByte::DIGIT:
+        return scan_number_in_buffer(src, sym, pos) ? FastScan::DONE : FastScan::SLOW;
+    case FirstByte::LETTER:
+        return scan_word_in_buffer(src, sym, pos) ? FastScan::DONE : FastScan::SLOW;
+    case FirstByte::QUOTE:
+        src.symbol.begin.offset = s.base + pos;
+        src.symbol.begin.line_offset = src.line_offset;
+        src.symbol.begin.line = src.line;
+        src.symbol.end.offset = src.symbol.begin.offset;
+        src.symbol.end.line = 0;
+        s.pos = pos + 1;
+        sym.type = SymbolType::STRING;
+        read_string(src, sym.text, kStringCapacity);
+        return FastScan::DONE;
+    case FirstByte::OTHER: break;
+    }
+    return FastScan::SLOW;
+}
+
+// scan_symbol's general path, from the character `ch` that skip_separators returned.
+int16_t scan_from(SourceFile& src, Symbol& sym, int ch) {
+    for (;; ch = skip_separators(src)) {
         if (ch < 0) {
             sym.type = SymbolType::NULL_;
             return 1;
@@ -439,6 +563,22 @@ int16_t scan_symbol(SourceFile& src, Symbol& sym) {
         }
         report_unknown(src, ch);
     }
+}
+
+} // namespace
+
+int16_t scan_symbol(SourceFile& src, Symbol& sym) {
+    switch (scan_in_buffer(src, sym)) {
+    case FastScan::DONE: return symbol_read(src, sym);
+    case FastScan::SLOW: return scan_from(src, sym, skip_separators(src));
+    case FastScan::IN_COMMENT: {
+        // As skip_separators goes on inside a comment.
+        const int ch = read_char_in_comment(src);
+        src.symbol.begin.offset = dos_last_start(src.stream);
+        return scan_from(src, sym, ch);
+    }
+    }
+    return 0;
 }
 
 // The symbol's end is its closing quote; for a string without one, the last
