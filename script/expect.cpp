@@ -4,11 +4,6 @@
 
 namespace {
 
-[[gnu::cold, gnu::noinline]] ErrorCount report_end_of_input(const SourceFile& src) {
-    report(src, ReportId::UNEXPECTED_END, input_place(src));
-    return 1;
-}
-
 // A report of `id` made outside any script, for the classic printers.
 Report bare_report(ReportId id) {
     Report r{};
@@ -20,20 +15,19 @@ Report bare_report(ReportId id) {
 
 } // namespace
 
-ErrorCount get_symbol(SourceFile& src, Symbol& sym) {
-    if (scan_symbol(src, sym) != 0) return report_end_of_input(src);
-    return 0;
+ErrorCount report_end_of_input(const SourceFile& src) {
+    report(src, ReportId::UNEXPECTED_END, input_place(src));
+    return 1;
+}
+
+ErrorCount report_mismatch(const SourceFile& src, const Symbol& sym, SymbolType expected,
+                           ReportId mismatch) {
+    report(src, mismatch, symbol_place(src), expected, src.line, sym);
+    return 1;
 }
 
 ErrorCount expect_symbol(SourceFile& src, Symbol& sym, SymbolType expected) {
     return expect_symbol_as(src, sym, expected, ReportId::EXPECTED_SYMBOL);
-}
-
-ErrorCount expect_symbol_as(SourceFile& src, Symbol& sym, SymbolType expected, ReportId mismatch) {
-    if (scan_symbol(src, sym) != 0) return report_end_of_input(src);
-    if (sym.type == expected) return 0;
-    report(src, mismatch, symbol_place(src), expected, src.line, sym);
-    return 1;
 }
 
 void print_expected(SymbolType expected, int32_t line) {

@@ -69,12 +69,31 @@ void lookup_keyword(Symbol& sym);
 
 enum class ReportId : int16_t;
 
+// The reports of the expectations below, out of line so that an expectation
+// met, as it is for most symbols, costs the caller no more than the scan.
+[[gnu::cold, gnu::noinline]] ErrorCount report_end_of_input(const SourceFile& src);
+[[gnu::cold, gnu::noinline]] ErrorCount report_mismatch(const SourceFile& src, const Symbol& sym,
+                                                        SymbolType expected, ReportId mismatch);
+
 // Expectation: 0, or 1 after the diagnostic has been reported.
-ErrorCount get_symbol(SourceFile& src, Symbol& sym);
-ErrorCount expect_symbol(SourceFile& src, Symbol& sym, SymbolType expected);
+inline ErrorCount get_symbol(SourceFile& src, Symbol& sym) {
+    if (scan_symbol(src, sym) != 0) [[unlikely]]
+        return report_end_of_input(src);
+    return 0;
+}
+
 // The same where a mismatch is read on without counting it: the mismatch is
 // reported as `mismatch`, a row whose text is the expected-symbol line.
-ErrorCount expect_symbol_as(SourceFile& src, Symbol& sym, SymbolType expected, ReportId mismatch);
+inline ErrorCount expect_symbol_as(SourceFile& src, Symbol& sym, SymbolType expected,
+                                   ReportId mismatch) {
+    if (scan_symbol(src, sym) != 0) [[unlikely]]
+        return report_end_of_input(src);
+    if (sym.type == expected) [[likely]]
+        return 0;
+    return report_mismatch(src, sym, expected, mismatch);
+}
+
+ErrorCount expect_symbol(SourceFile& src, Symbol& sym, SymbolType expected);
 
 // The classic lines, as the classic sink prints them: the expected-symbol
 // line on the error stream, the "Symbol is" line on the output stream.
