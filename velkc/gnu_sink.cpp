@@ -71,11 +71,24 @@ void err_number(int64_t value) {
     char digits[24];
     char* const end = digits + sizeof digits;
     char* first = end;
+    // Two digits a step: a column of a long line has seven or eight.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
     uint64_t left = value < 0 ? 0u : static_cast<uint64_t>(value);
-    do {
-        *--first = static_cast<char>('0' + left % 10u);
-        left /= 10u;
-    } while (left != 0);
+    while (left >= 100u) {
+        const auto pair = static_cast<size_t>(left % 100u) * 2;
+        left /= 100u;
+        *--first = kPairs[pair + 1];
+        *--first = kPairs[pair];
+    }
+    if (left >= 10u) {
+        *--first = kPairs[left * 2 + 1];
+        *--first = kPairs[left * 2];
+    } else {
+        *--first = static_cast<char>('0' + left);
+    }
     err(first, static_cast<size_t>(end - first));
 }
 
