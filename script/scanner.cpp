@@ -98,28 +98,47 @@ int keyword_row_of(uint8_t first, uint64_t low, uint64_t high, int length) {
     return -1;
 }
 
-// lookup_keyword for a word of `length` bytes, without a pass over its text:
-// the text holds 513 bytes, so its first 16 can always be read. A NUL inside
-// the word ends the text that is compared, as in lookup_keyword.
-void lookup_keyword_sized(Symbol& sym, int length) {
-    static_assert(sizeof sym.text >= kKeywordLengthMax);
-    uint64_t low;
-    uint64_t high;
-    std::memcpy(&low, sym.text, 8);
-    std::memcpy(&high, sym.text + 8, 8);
-    const auto first = static_cast<uint8_t>(sym.text[0]);
-    int row = keyword_row_of(first, low_bytes(low, length),
-                             length > 8 ? low_bytes(high, length - 8) : 0, length);
+// lookup_keyword for a word of `length` bytes held, zero behind them, in `low`
+// and `high`. A NUL inside the word ends the text that is compared, as in
+// lookup_keyword.
+void lookup_keyword_words(Symbol& sym, uint64_t low, uint64_t high, int length) {
+    const auto first = static_cast<uint8_t>(low);
+    int row = keyword_row_of(first, low, high, length);
     if (row < 0) {
         // Only a word with a NUL in it can still name a keyword: by its text before the NUL.
-        int compared = first_zero_byte(low_bytes(low, length));
-        if (compared == 8 && length > 8) compared += first_zero_byte(low_bytes(high, length - 8));
+        int compared = first_zero_byte(low);
+        if (compared == 8 && length > 8) compared += first_zero_byte(high);
         if (compared < length)
             row = keyword_row_of(first, low_bytes(low, compared),
                                  compared > 8 ? low_bytes(high, compared - 8) : 0, compared);
     }
     sym.type = row < 0 ? SymbolType::UKSTRING : keyword_table[row].type;
 }
+
+// lookup_keyword for a word of `length` bytes, without a pass over its text:
+// the text holds 513 bytes, so its first 16 can always be read.
+void lookup_keyword_sized(Symbol& sym, int length) {
+    static_assert(sizeof sym.text >= kKeywordLengthMax);
+    uint64_t low;
+    uint64_t high;
+    std::memcpy(&low, sym.text, 8);
+    std::memcpy(&high, sym.text + 8, 8);
+    lookup_keyword_words(sym, low_bytes(low, length), length > 8 ? low_bytes(high, length - 8) : 0,
+                         length);
+}
+
+// Eight bytes with their ASCII capitals lower-cased and every other byte as it was.
+constexpr uint64_t lower_word(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    // Each byte's low seven bits plus a bias sets its high bit without a carry out.
+    const uint64_t low7 = word & (0x7f * kOnes);
+    const uint64_t from_a = low7 + (0x80 - 'A') * kOnes;
+    const uint64_t past_z = low7 + (0x80 - 'Z' - 1) * kOnes;
+    const uint64_t capital = from_a & ~past_z & ~word & (0x80 * kOnes);
+    return word | (capital >> 2);
+}
+static_assert(lower_word(0x5a41405b7a61c1c1u) == 0x7a61405b7a61c1c1u,
+              "Z A @ [ z a and bytes >= 0x80");
 
 // Bytes a string stores as they come: plain for read_char and no quote, backslash or newline.
 constexpr std::array<bool, 256> make_string_run_bytes() {
@@ -445,20 +464,41 @@ bool scan_number_in_buffer(SourceFile& src, Symbol& sym, int32_t first) {
     return true;
 }
 
+// The run of word bytes at the start of `bytes`: its length.
+int32_t word_run_length(const uint8_t* bytes) {
+    return find_stop<' ', '\t', '\n', '/', kDosCarriageReturn, kDosEndOfText>(bytes);
+}
+static_assert(
+    stops_end_runs_of<' ', '\t', '\n', '/', kDosCarriageReturn, kDosEndOfText>(kWordRunByte),
+    "word_run_length stops where kWordRunByte does");
+
 // scan_word for a word whose bytes and the separator behind them lie in the
-// buffer, the first at buf[first]. False, taking nothing, otherwise.
+// buffer, the first at buf[first]. False, taking nothing, otherwise. A word
+// of up to 16 bytes is lower-cased and matched as two words of 8 bytes.
 bool scan_word_in_buffer(SourceFile& src, Symbol& sym, int32_t first) {
     const uint8_t* buf = src.stream.buf;
-    int32_t end = first;
-    while (kWordRunByte[buf[end]])
-        ++end;
-    if (!char_is(buf[end], kClassSeparator)) return false;
-    const int32_t kept = end - first < kSymbolTextMax ? end - first : kSymbolTextMax;
-    for (int32_t i = 0; i < kept; ++i)
-        sym.text[i] = static_cast<char>(kLowerByte[buf[first + i]]);
-    sym.text[kept] = '\0';
-    lookup_keyword_sized(sym, kept);
-    take_symbol_at(src, first, end - 1);
+    const int32_t length = word_run_length(buf + first);
+    if (!char_is(buf[first + length], kClassSeparator)) return false;
+    if (length <= kKeywordLengthMax) {
+        uint64_t low;
+        uint64_t high;
+        std::memcpy(&low, buf + first, 8);
+        std::memcpy(&high, buf + first + 8, 8);
+        low = lower_word(low_bytes(low, length));
+        high = length > 8 ? lower_word(low_bytes(high, length - 8)) : 0;
+        // The zero bytes behind the word fall inside the text's 513.
+        std::memcpy(sym.text, &low, 8);
+        std::memcpy(sym.text + 8, &high, 8);
+        sym.text[length] = '\0';
+        lookup_keyword_words(sym, low, high, length);
+    } else {
+        const int32_t kept = length < kSymbolTextMax ? length : kSymbolTextMax;
+        for (int32_t i = 0; i < kept; ++i)
+            sym.text[i] = static_cast<char>(kLowerByte[buf[first + i]]);
+        sym.text[kept] = '\0';
+        lookup_keyword_sized(sym, kept);
+    }
+    take_symbol_at(src, first, first + length - 1);
     return true;
 }
 
