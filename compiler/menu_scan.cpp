@@ -12,16 +12,17 @@ int16_t failed_entry(ErrorCount errors) {
     return static_cast<int16_t>(-errors);
 }
 
-// Reads symbols up to and including one of `type`; 1 when the input ran out first.
+// Reads symbols up to and including one of `type`; 1 when the input ran out
+// first. The texts on the way are skimmed: only the numbers count here.
 ErrorCount skip_to(SourceFile& src, Symbol& sym, SymbolType type) {
     do {
-        if (get_symbol(src, sym) != 0) return 1;
+        if (skim_get_symbol(src, sym) != 0) return 1;
     } while (sym.type != type);
     return 0;
 }
 
 int16_t scan_main_menu(SourceFile& src, Symbol& sym) {
-    ErrorCount errors = expect_symbol(src, sym, SymbolType::STRING);
+    ErrorCount errors = skim_expect_string(src, sym, ReportId::EXPECTED_SYMBOL);
     errors = add_errors(errors, expect_symbol(src, sym, SymbolType::NUM));
     if (errors != 0) return failed_entry(errors);
     const int16_t number = sym.value;
@@ -36,7 +37,7 @@ int16_t scan_line_in(SourceFile& src, Symbol& sym) {
     const int16_t number = sym.value;
     if (skip_to(src, sym, SymbolType::FORMAT) != 0) return failed_entry(add_errors(errors, 1));
     // The format text, of whatever type it turns out to be.
-    errors = add_errors(errors, get_symbol(src, sym));
+    errors = add_errors(errors, skim_get_symbol(src, sym));
     if (errors != 0) return failed_entry(errors);
     return number;
 }

@@ -120,12 +120,13 @@ size_t encode_message_record(const MessageRecord& record, unsigned char* out) {
     return velkrc::format::message_record_size(record.length);
 }
 
+// Only the numbers count here: the texts are skimmed, not stored.
 int16_t scan_message_entry(SourceFile& src) {
     Symbol sym;
-    if (get_symbol(src, sym) != 0) return -1;
+    if (skim_get_symbol(src, sym) != 0) return -1;
     if (sym.type == SymbolType::NUM) {
         const int16_t number = sym.value;
-        if (expect_symbol_as(src, sym, SymbolType::STRING, ReportId::EXPECTED_TEXT) != 0) return -1;
+        if (skim_expect_string(src, sym, ReportId::EXPECTED_TEXT) != 0) return -1;
         return number;
     }
     // A wrong word behind `end` is reported and changes nothing.

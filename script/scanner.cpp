@@ -184,7 +184,9 @@ void end_at_run(SourceFile& src, DosSpan span, int32_t taken) {
 }
 
 // Copies the run of plain string bytes waiting in the buffer, up to `limit`;
-// returns the new count and moves `last` to the run's last byte.
+// returns the new count and moves `last` to the run's last byte. A skim
+// (kStore false) counts the bytes without copying them.
+template <bool kStore>
 int copy_string_run(SourceFile& src, char* text, int count, int limit, SymbolEdge& last) {
     const DosSpan span = dos_span(src.stream);
     const int32_t room = limit - count;
@@ -193,7 +195,7 @@ int copy_string_run(SourceFile& src, char* text, int count, int limit, SymbolEdg
     // Bytes past the room are left for the full text's own path.
     if (taken > room) taken = room;
     if (taken == 0) return count;
-    std::memcpy(text + count, span.bytes, static_cast<size_t>(taken));
+    if constexpr (kStore) std::memcpy(text + count, span.bytes, static_cast<size_t>(taken));
     last = run_end_edge(src, span, taken);
     dos_skip(src.stream, taken);
     return count + taken;
@@ -428,6 +430,66 @@ int read_escape(SourceFile& src) {
     return kNoEscapeValue;
 }
 
+// read_string, or a skim of the same string (kStore false) that stores none
+// of its text. The symbol's end is its closing quote; for a string without one, the last
+// character stored, or the opening quote when none was.
+template <bool kStore>
+int16_t read_string_as(SourceFile& src, char* text, int capacity) {
+    if (capacity < 1) return 0;
+    const int limit = capacity - 1;
+    int count = 0;
+    SymbolEdge last = src.symbol.end;
+    for (;;) {
+        count = copy_string_run<kStore>(src, text, count, limit, last);
+        // The common end: the closing quote right behind the run.
+        if (count < limit && src.stream.put_back_count == 0 &&
+            src.stream.buf[src.stream.pos] == '"') {
+            last.offset = src.stream.base + src.stream.pos;
+            last.line_offset = src.line_offset;
+            last.line = src.line;
+            dos_skip(src.stream, 1);
+            break;
+        }
+        const int ch = read_char(src);
+        if (count < limit && !char_is(ch, kClassStringStop) && ch >= 0) {
+            if constexpr (kStore) text[count] = static_cast<char>(ch);
+            ++count;
+            last = last_char_edge(src);
+            continue;
+        }
+        // A string cut off by the end of input is delivered with what was read.
+        if (ch < 0) break;
+        if (count >= limit) {
+            // A full text only looks for its closing quote.
+            if (ch == '"') {
+                last = last_char_edge(src);
+                break;
+            }
+            skip_full_text_run(src);
+            continue;
+        }
+        if (ch == '\n') {
+            src.symbol.end = last;
+            report(src, ReportId::STRING_NEWLINE, symbol_place(src), src.line);
+            break;
+        }
+        if (ch == '"') {
+            last = last_char_edge(src);
+            break;
+        }
+        const int byte = read_escape(src);
+        if (byte == kNoEscapeValue) continue;
+        if constexpr (kStore) text[count] = static_cast<char>(byte);
+        ++count;
+        // An escape that ends with a line feed keeps the end where it was.
+        if (const SymbolEdge here = last_char_edge(src); here.offset >= here.line_offset)
+            last = here;
+    }
+    src.symbol.end = last;
+    if constexpr (kStore) text[count] = '\0';
+    return 0;
+}
+
 // Ends a symbol whose first byte is buf[first] and last buf[last], as
 // scan_symbol would: the byte behind it, a direct one, is taken and dropped
 // as the character that ended the symbol.
@@ -445,7 +507,8 @@ void take_symbol_at(SourceFile& src, int32_t first, int32_t last) {
 // scan_number for a number without sign whose digits and the byte behind them
 // lie in the buffer, the first digit at buf[first]. False, taking nothing,
 // when a comment, a CR, a Ctrl-Z or the buffer's end follows the digits.
-bool scan_number_in_buffer(SourceFile& src, Symbol& sym, int32_t first) {
+[[gnu::always_inline]] inline bool scan_number_in_buffer(SourceFile& src, Symbol& sym,
+                                                         int32_t first) {
     const uint8_t* buf = src.stream.buf;
     int32_t end = first;
     uint16_t value = 0;
@@ -475,7 +538,8 @@ static_assert(
 // scan_word for a word whose bytes and the separator behind them lie in the
 // buffer, the first at buf[first]. False, taking nothing, otherwise. A word
 // of up to 16 bytes is lower-cased and matched as two words of 8 bytes.
-bool scan_word_in_buffer(SourceFile& src, Symbol& sym, int32_t first) {
+[[gnu::always_inline]] inline bool scan_word_in_buffer(SourceFile& src, Symbol& sym,
+                                                       int32_t first) {
     const uint8_t* buf = src.stream.buf;
     const int32_t length = word_run_length(buf + first);
     if (!char_is(buf[first + length], kClassSeparator)) return false;
@@ -527,7 +591,7 @@ enum class FastScan : uint8_t {
 // The separators and the comments between them that lie in the buffer, taken
 // as skip_separators takes them; the index of the byte behind them, or -1
 // inside a comment that runs on behind the buffer.
-int32_t skip_separators_in_buffer(SourceFile& src) {
+[[gnu::always_inline]] inline int32_t skip_separators_in_buffer(SourceFile& src) {
     DosTextStream& s = src.stream;
     int32_t pos = s.pos;
     for (;;) {
@@ -549,8 +613,11 @@ int32_t skip_separators_in_buffer(SourceFile& src) {
 }
 
 // The fast path of scan_symbol while no put-back character waits: a number
-// without sign, a word or a string whose bytes lie in the buffer.
-FastScan scan_in_buffer(SourceFile& src, Symbol& sym) {
+// without sign, a word or a string whose bytes lie in the buffer. A string
+// is skimmed where kStore is false and no observer wants its text.
+// Inlined with its readers, into scan_symbol and skim_symbol alike.
+template <bool kStore>
+[[gnu::always_inline]] inline FastScan scan_in_buffer(SourceFile& src, Symbol& sym) {
     DosTextStream& s = src.stream;
     if (s.put_back_count != 0) return FastScan::SLOW;
     const int32_t pos = skip_separators_in_buffer(src);
@@ -568,7 +635,10 @@ FastScan scan_in_buffer(SourceFile& src, Symbol& sym) {
         src.symbol.end.line = 0;
         s.pos = pos + 1;
         sym.type = SymbolType::STRING;
-        read_string(src, sym.text, kStringCapacity);
+        if (kStore || src.observer.seen != nullptr)
+            read_string_as<true>(src, sym.text, kStringCapacity);
+        else
+            read_string_as<false>(src, sym.text, kStringCapacity);
         return FastScan::DONE;
     case FirstByte::OTHER: break;
     }
@@ -605,10 +675,9 @@ int16_t scan_from(SourceFile& src, Symbol& sym, int ch) {
     }
 }
 
-} // namespace
-
-int16_t scan_symbol(SourceFile& src, Symbol& sym) {
-    switch (scan_in_buffer(src, sym)) {
+template <bool kStore>
+int16_t scan_symbol_as(SourceFile& src, Symbol& sym) {
+    switch (scan_in_buffer<kStore>(src, sym)) {
     case FastScan::DONE: return symbol_read(src, sym);
     case FastScan::SLOW: return scan_from(src, sym, skip_separators(src));
     case FastScan::IN_COMMENT: {
@@ -621,60 +690,20 @@ int16_t scan_symbol(SourceFile& src, Symbol& sym) {
     return 0;
 }
 
-// The symbol's end is its closing quote; for a string without one, the last
-// character stored, or the opening quote when none was.
+} // namespace
+
+int16_t scan_symbol(SourceFile& src, Symbol& sym) {
+    return scan_symbol_as<true>(src, sym);
+}
+
+// The general path stores a string's text all the same: it is there for no
+// one, and a skim differs from a scan in nothing else.
+int16_t skim_symbol(SourceFile& src, Symbol& sym) {
+    return scan_symbol_as<false>(src, sym);
+}
+
 int16_t read_string(SourceFile& src, char* text, int capacity) {
-    if (capacity < 1) return 0;
-    const int limit = capacity - 1;
-    int count = 0;
-    SymbolEdge last = src.symbol.end;
-    for (;;) {
-        count = copy_string_run(src, text, count, limit, last);
-        // The common end: the closing quote right behind the run.
-        if (count < limit && src.stream.put_back_count == 0 &&
-            src.stream.buf[src.stream.pos] == '"') {
-            last.offset = src.stream.base + src.stream.pos;
-            last.line_offset = src.line_offset;
-            last.line = src.line;
-            dos_skip(src.stream, 1);
-            break;
-        }
-        const int ch = read_char(src);
-        if (count < limit && !char_is(ch, kClassStringStop) && ch >= 0) {
-            text[count++] = static_cast<char>(ch);
-            last = last_char_edge(src);
-            continue;
-        }
-        // A string cut off by the end of input is delivered with what was read.
-        if (ch < 0) break;
-        if (count >= limit) {
-            // A full text only looks for its closing quote.
-            if (ch == '"') {
-                last = last_char_edge(src);
-                break;
-            }
-            skip_full_text_run(src);
-            continue;
-        }
-        if (ch == '\n') {
-            src.symbol.end = last;
-            report(src, ReportId::STRING_NEWLINE, symbol_place(src), src.line);
-            break;
-        }
-        if (ch == '"') {
-            last = last_char_edge(src);
-            break;
-        }
-        const int byte = read_escape(src);
-        if (byte == kNoEscapeValue) continue;
-        text[count++] = static_cast<char>(byte);
-        // An escape that ends with a line feed keeps the end where it was.
-        if (const SymbolEdge here = last_char_edge(src); here.offset >= here.line_offset)
-            last = here;
-    }
-    src.symbol.end = last;
-    text[count] = '\0';
-    return 0;
+    return read_string_as<true>(src, text, capacity);
 }
 
 int read_hex_escape(SourceFile& src) {

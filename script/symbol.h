@@ -62,6 +62,10 @@ const char* symbol_type_name(SymbolType type);
 
 // Scanner: 0 when a symbol was read, 1 at the end of input (type NULL_).
 int16_t scan_symbol(SourceFile& src, Symbol& sym);
+// As scan_symbol for a caller that reads nothing of a string but its type and
+// place, as a counting pass: the string's text may be left unstored, and
+// `sym.text` holds anything then. Reports and positions are those of scan_symbol.
+int16_t skim_symbol(SourceFile& src, Symbol& sym);
 int16_t read_string(SourceFile& src, char* text, int capacity);
 int read_hex_escape(SourceFile& src);
 int read_octal_escape(SourceFile& src);
@@ -94,6 +98,23 @@ inline ErrorCount expect_symbol_as(SourceFile& src, Symbol& sym, SymbolType expe
 }
 
 ErrorCount expect_symbol(SourceFile& src, Symbol& sym, SymbolType expected);
+
+// get_symbol with skim_symbol, where a string's text is not read.
+inline ErrorCount skim_get_symbol(SourceFile& src, Symbol& sym) {
+    if (skim_symbol(src, sym) != 0) [[unlikely]]
+        return report_end_of_input(src);
+    return 0;
+}
+
+// expect_symbol_as for a STRING whose text is not read: a mismatch, which
+// reports the symbol, is no string, so its text is there.
+inline ErrorCount skim_expect_string(SourceFile& src, Symbol& sym, ReportId mismatch) {
+    if (skim_symbol(src, sym) != 0) [[unlikely]]
+        return report_end_of_input(src);
+    if (sym.type == SymbolType::STRING) [[likely]]
+        return 0;
+    return report_mismatch(src, sym, SymbolType::STRING, mismatch);
+}
 
 // The classic lines, as the classic sink prints them: the expected-symbol
 // line on the error stream, the "Symbol is" line on the output stream.
