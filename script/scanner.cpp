@@ -649,6 +649,10 @@ template <bool kStore>
 int16_t scan_from(SourceFile& src, Symbol& sym, int ch) {
     for (;; ch = skip_separators(src)) {
         if (ch < 0) {
+            // The end of input stands where input ends, as its own report places it.
+            src.symbol.begin = SymbolEdge{dos_tell(src.stream), src.line_offset, src.line};
+            src.symbol.end = src.symbol.begin;
+            src.symbol.end.line = 0;
             sym.type = SymbolType::NULL_;
             return 1;
         }

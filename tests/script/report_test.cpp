@@ -38,7 +38,8 @@ struct PlaceCase {
     int symbol; // how many symbols come before the one looked at
     Edge begin;
     Edge end;
-    int32_t classic_line; // the line counter once the symbol has been read
+    int32_t classic_line;      // the line counter once the symbol has been read
+    bool end_of_input = false; // the symbol looked at is the end of input
 };
 
 const std::string kFarBlanks(70000, ' ');
@@ -69,6 +70,10 @@ const PlaceCase kPlaces[] = {
      {1, 65535, 65534, 0},
      {1, 65540, 65539, 0},
      1},
+    // The end of input lies where the input ends, on the line being read.
+    {"end_of_input_behind_a_word", "ab", 1, {1, 3, 2, 0}, {1, 3, 2, 0}, 1, true},
+    {"end_of_input_after_blank_lines", "alpha\n\n  ", 1, {3, 3, 9, 7}, {3, 3, 9, 7}, 3, true},
+    {"end_of_input_in_a_comment", "x /* open\n comment", 1, {2, 9, 18, 10}, {2, 9, 18, 10}, 2, true},
 };
 
 class ReportPlaceTest : public ScriptTest {};
@@ -78,8 +83,9 @@ TEST_F(ReportPlaceTest, ScannerRecordsWhereEachSymbolLies) {
         SCOPED_TRACE(c.name);
         SourceFile& src = open_script(c.input);
         Symbol sym{};
-        for (int i = 0; i <= c.symbol; ++i)
+        for (int i = 0; i < c.symbol; ++i)
             ASSERT_EQ(scan_symbol(src, sym), 0);
+        ASSERT_EQ(scan_symbol(src, sym), c.end_of_input ? 1 : 0);
         const ReportPlace place = symbol_place(src);
         EXPECT_EQ(place.begin.line, c.begin.line);
         EXPECT_EQ(place.begin.column, c.begin.column);
