@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "compiler/compile_script.h"
@@ -94,6 +95,27 @@ bool compile_one(SourceFile& src, const VelkcOptions& options, bool color, Velkc
     return commit_script_outputs(outputs);
 }
 
+// A folder that cannot hold the outputs fails the run at once, in one report,
+// rather than once for each output with the frame's errors behind them.
+// Listings and checks write nothing there, and the classic form reports as velkrc would.
+bool output_folder_usable(const VelkcOptions& options, bool color) {
+    if (options.output_dir == nullptr || options.check || options.list_outputs || options.highest ||
+        options.diagnostics == DiagnosticForm::CLASSIC)
+        return true;
+    struct stat info {};
+    int reason = 0;
+    if (stat(options.output_dir, &info) != 0)
+        reason = errno;
+    else if (!S_ISDIR(info.st_mode))
+        reason = ENOTDIR;
+    if (reason == 0) return true;
+    char text[4096 + 256];
+    std::snprintf(text, sizeof text, "cannot use the output folder '%s': %s", options.output_dir,
+                  std::strerror(reason));
+    print_velkc_error(color, text);
+    return false;
+}
+
 // What velkc printed on standard output is a result (a build system reads the
 // list of outputs from it): one that could not be written fails the run.
 int finish(int status) {
@@ -132,6 +154,7 @@ int velkc_main(int argc, char** argv) {
     static VelkcOutputs outputs; // megabytes of tables: not on the stack
     start_outputs(outputs, options, color);
     output_target() = velkc_output_target(outputs);
+    if (!output_folder_usable(options, color)) return finish(kStatusFailed);
     static SourceFile src{}; // holds a stream buffer: too large for the stack
     int status = kStatusDone;
     for (int i = options.first_script; i < argc; ++i) {
