@@ -119,6 +119,25 @@ void write_index_header(IndexedFile& file, format::FileKind kind, int16_t highes
     file.kind = static_cast<int16_t>(kind);
 }
 
+namespace {
+
+// The refusals of claim_slot, out of line so that a claim saves no registers for them.
+[[gnu::cold, gnu::noinline]] SlotClaim refuse_out_of_range(const SourceFile& src, int16_t number,
+                                                           const SymbolSpan& number_span) {
+    report(src, ReportId::NUMBER_OUT_OF_RANGE, span_place(src, number_span), number, src.line);
+    return SlotClaim::OUT_OF_RANGE;
+}
+
+[[gnu::cold, gnu::noinline]] SlotClaim refuse_duplicate(IndexedFile& file, int16_t number,
+                                                        ReportId duplicate, const SourceFile& src,
+                                                        const SymbolSpan& number_span) {
+    report(src, duplicate, span_place(src, number_span), src.line, number);
+    close_indexed_file(file);
+    return SlotClaim::DUPLICATE;
+}
+
+} // namespace
+
 SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset, ReportId duplicate,
                      const SourceFile& src) {
     return claim_slot(file, number, offset, duplicate, src, src.symbol);
@@ -126,16 +145,11 @@ SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset, ReportI
 
 SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset, ReportId duplicate,
                      const SourceFile& src, const SymbolSpan& number_span) {
-    if (number < 0 || number > file.highest) {
-        report(src, ReportId::NUMBER_OUT_OF_RANGE, span_place(src, number_span), number, src.line);
-        return SlotClaim::OUT_OF_RANGE;
-    }
+    if (number < 0 || number > file.highest) [[unlikely]]
+        return refuse_out_of_range(src, number, number_span);
     // The first entry's slot holds 0 like a free one: only the bitmap tells them apart.
-    if (is_claimed(file, number)) {
-        report(src, duplicate, span_place(src, number_span), src.line, number);
-        close_indexed_file(file);
-        return SlotClaim::DUPLICATE;
-    }
+    if (is_claimed(file, number)) [[unlikely]]
+        return refuse_duplicate(file, number, duplicate, src, number_span);
     mark_claimed(file, number);
     ++file.records;
     seek_file(file.output_file, static_cast<int64_t>(format::slot_offset(uint16_t(number))));

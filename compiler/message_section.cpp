@@ -29,12 +29,13 @@ struct MessagePass {
     SectionRun* run;
 };
 
-// Tells the listener of the entry whose text is in `sym`.
-void tell_message(const MessagePass& pass, const SourceFile& src, const Symbol& sym, int16_t number,
-                  const SymbolSpan& number_span, bool text_is_string, bool stored,
-                  uint16_t offset) {
+// Tells the listener of the entry whose text is in `sym`. Out of line: most
+// runs have no listener, and tell_message checks for one before the call.
+[[gnu::noinline]] void tell_listener(const MessagePass& pass, const SourceFile& src,
+                                     const Symbol& sym, int16_t number,
+                                     const SymbolSpan& number_span, bool text_is_string,
+                                     bool stored, uint16_t offset) {
     const CompileListener* listener = pass.run->options->listener;
-    if (listener == nullptr || listener->message == nullptr) return;
     MessageEvent event{};
     event.number = number;
     event.number_place = span_place(src, number_span);
@@ -45,6 +46,14 @@ void tell_message(const MessagePass& pass, const SourceFile& src, const Symbol& 
     event.record_offset = stored ? offset : 0;
     event.record_bytes = stored ? make_message_record(sym.text).length + 2u : 0;
     listener->message(listener->state, event);
+}
+
+void tell_message(const MessagePass& pass, const SourceFile& src, const Symbol& sym, int16_t number,
+                  const SymbolSpan& number_span, bool text_is_string, bool stored,
+                  uint16_t offset) {
+    const CompileListener* listener = pass.run->options->listener;
+    if (listener == nullptr || listener->message == nullptr) return;
+    tell_listener(pass, src, sym, number, number_span, text_is_string, stored, offset);
 }
 
 // The rest of an entry whose number is in `sym`; false once a duplicate has

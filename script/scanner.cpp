@@ -89,7 +89,8 @@ int first_zero_byte(uint64_t word) {
 
 // The keyword row whose text is the `length` bytes held in `low` and `high`
 // (zero behind them), or -1.
-int keyword_row_of(uint8_t first, uint64_t low, uint64_t high, int length) {
+[[gnu::always_inline]] inline int keyword_row_of(uint8_t first, uint64_t low, uint64_t high,
+                                                 int length) {
     for (uint32_t rows = kKeywordRowsByFirst[first]; rows != 0; rows &= rows - 1) {
         const int row = std::countr_zero(rows);
         const KeywordBits& bits = kKeywordBits[static_cast<size_t>(row)];
@@ -101,7 +102,8 @@ int keyword_row_of(uint8_t first, uint64_t low, uint64_t high, int length) {
 // lookup_keyword for a word of `length` bytes held, zero behind them, in `low`
 // and `high`. A NUL inside the word ends the text that is compared, as in
 // lookup_keyword.
-void lookup_keyword_words(Symbol& sym, uint64_t low, uint64_t high, int length) {
+[[gnu::always_inline]] inline void lookup_keyword_words(Symbol& sym, uint64_t low, uint64_t high,
+                                                        int length) {
     const auto first = static_cast<uint8_t>(low);
     int row = keyword_row_of(first, low, high, length);
     if (row < 0) {
