@@ -336,6 +336,84 @@ TEST_F(ScannerTest, LookupKeyword) {
     }
 }
 
+// Where a symbol lies and where reading stands behind it.
+struct Place {
+    int64_t begin;
+    int64_t begin_line_offset;
+    int32_t begin_line;
+    int64_t end;
+    int32_t end_line;
+    int32_t line;
+    int64_t next;
+    bool operator==(const Place&) const = default;
+};
+
+Place place_of(const SourceFile& src) {
+    return Place{src.symbol.begin.offset, src.symbol.begin.line_offset, src.symbol.begin.line,
+                 src.symbol.end.offset,   src.symbol.end.line,          src.line,
+                 dos_tell(src.stream)};
+}
+
+class SkimTest : public ScannerTest {
+  protected:
+    // skim_symbol reads the symbols of the table, with its diagnostics, and
+    // stands where scan_symbol stands after each; only a string's text may be
+    // missing. A word goes first: the first symbol is read as the buffer fills,
+    // those behind it straight from the buffer.
+    void check_skim(ScanCase c) {
+        SCOPED_TRACE(c.name);
+        c.input = "w " + c.input;
+        c.symbols.insert(c.symbols.begin(), Expected{ST::UKSTRING, 0, "w"});
+        std::vector<Place> scanned;
+        SourceFile& first = open_script(c.input);
+        Symbol sym{};
+        while (scan_symbol(first, sym) == 0)
+            scanned.push_back(place_of(first));
+        const std::string before = err_text();
+        SourceFile& src = open_script(c.input);
+        sym = Symbol{};
+        size_t i = 0;
+        for (const Expected& want : c.symbols) {
+            ASSERT_EQ(skim_symbol(src, sym), 0) << "wanted " << want.text;
+            EXPECT_EQ(sym.type, want.type) << describe(sym);
+            EXPECT_EQ(sym.value, want.value) << describe(sym);
+            if (want.type != ST::STRING) {
+                EXPECT_EQ(std::string(sym.text), want.text);
+            }
+            ASSERT_LT(i, scanned.size());
+            EXPECT_TRUE(place_of(src) == scanned[i]) << "symbol " << i;
+            ++i;
+        }
+        EXPECT_EQ(skim_symbol(src, sym), 1) << describe(sym);
+        EXPECT_EQ(err_text().substr(before.size()), c.diagnostics);
+    }
+};
+
+TEST_F(SkimTest, StringsEndAndReportAsScanned) {
+    for (const ScanCase& c : kStringCases)
+        check_skim(c);
+    for (const ScanCase& c : kEndOfInputCases)
+        check_skim(c);
+    for (const ScanCase& c : kDiagnosticCases)
+        check_skim(c);
+    const std::string full(511, 'f');
+    check_skim({"full_backslash_quote",
+                "\"" + full + "\\\" x",
+                {{ST::STRING, 0, full}, {ST::UKSTRING, 0, "x"}}});
+    check_skim({"full_newline_ignored",
+                "\"" + full + "\nzz\" y",
+                {{ST::STRING, 0, full}, {ST::UKSTRING, 0, "y"}}});
+    check_skim({"numbers_and_comments_between",
+                "1 \"a\" /* c */ 2\n\"b\nc\" 3",
+                {{ST::NUM, 1, "1"},
+                 {ST::STRING, 1, "a"},
+                 {ST::NUM, 2, "2"},
+                 {ST::STRING, 2, "b"},
+                 {ST::UKSTRING, 2, "c\""},
+                 {ST::NUM, 3, "3"}},
+                "Carriage return in string on line 3\n"});
+}
+
 TEST(KeywordTable, RowsInTheirOrder) {
     const KeywordRow expected[] = {
         {"begin", ST::BEGIN},       {"end", ST::END},       {"output", ST::OUTPUT},
