@@ -7,44 +7,15 @@
 
 #include "compiler/compile_script.h"
 #include "tests/compiler/indexed/indexed_fixture.h"
+#include "tests/compiler/section_fixture.h"
 
 namespace {
 
-int open_descriptors() {
-    int count = 0;
-    DIR* d = opendir("/proc/self/fd");
-    while (dirent* e = readdir(d))
-        if (e->d_name[0] != '.') ++count;
-    closedir(d);
-    return count;
-}
-
 // Runs compile_messages on a section body (everything after `message`) from
 // inside the test's folder, where the section creates its file.
-class MessageSectionTest : public IndexedTest {
+class MessageSectionTest : public SectionFixture<IndexedTest> {
   protected:
-    void SetUp() override {
-        IndexedTest::SetUp();
-        ASSERT_NE(getcwd(saved_cwd_, sizeof saved_cwd_), nullptr);
-        ASSERT_EQ(chdir(path("").c_str()), 0);
-    }
-
-    void TearDown() override {
-        EXPECT_EQ(chdir(saved_cwd_), 0);
-        IndexedTest::TearDown();
-    }
-
-    // Also notes how many descriptors were open, the script's included, before the section ran.
-    ErrorCount compile(const std::string& body) {
-        open_script(body);
-        descriptors_before = open_descriptors();
-        return compile_messages(src());
-    }
-
-    int descriptors_before = 0;
-
-  private:
-    char saved_cwd_[4096] = {};
+    ErrorCount compile(const std::string& body) { return compile_with(compile_messages, body); }
 };
 
 std::string long_entries(int count) {

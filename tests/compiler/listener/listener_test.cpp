@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "compiler/compile_script.h"
-#include "tests/script/script_fixture.h"
+#include "tests/compiler/section_fixture.h"
 
 namespace {
 
@@ -88,21 +88,8 @@ struct Recorder {
     }
 };
 
-class ListenerTest : public ScriptTest {
-  protected:
-    void SetUp() override {
-        ScriptTest::SetUp();
-        ASSERT_NE(getcwd(saved_cwd_, sizeof saved_cwd_), nullptr);
-        ASSERT_EQ(chdir(path("").c_str()), 0);
-    }
-    void TearDown() override {
-        EXPECT_EQ(chdir(saved_cwd_), 0);
-        ScriptTest::TearDown();
-    }
-
-  private:
-    char saved_cwd_[4096] = {};
-};
+// Compiles in the test's folder, where the script's sections write.
+using ListenerTest = InTestFolder<ScriptTest>;
 
 // One line per row; the columns below are counted on these lines.
 const char kScript[] = "begin\n"                                                   // 1

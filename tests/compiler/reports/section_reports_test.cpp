@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "compiler/compile_script.h"
+#include "tests/compiler/section_fixture.h"
 #include "tests/script/report_collector.h"
-#include "tests/script/script_fixture.h"
 
 namespace {
 
@@ -121,21 +121,12 @@ const ScriptCase kCases[] = {
 };
 
 // Compiles each script in the test's folder, where its sections write.
-class SectionReportsTest : public ScriptTest {
+class SectionReportsTest : public InTestFolder<ScriptTest> {
   protected:
-    void SetUp() override {
-        ScriptTest::SetUp();
-        ASSERT_NE(getcwd(saved_cwd_, sizeof saved_cwd_), nullptr);
-        ASSERT_EQ(chdir(path("").c_str()), 0);
-    }
     void TearDown() override {
         largest_mode = 0;
-        EXPECT_EQ(chdir(saved_cwd_), 0);
-        ScriptTest::TearDown();
+        InTestFolder<ScriptTest>::TearDown();
     }
-
-  private:
-    char saved_cwd_[4096] = {};
 };
 
 TEST_F(SectionReportsTest, EachReportNamesItsSymbolAndItsSeverity) {
