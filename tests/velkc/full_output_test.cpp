@@ -3,67 +3,35 @@
 // build system reads, so the run fails with the reason instead of exiting 0.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/velkc/child.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace velkc_test;
 
 constexpr char kScript[] = "begin\nbegin message\noutput a.msg\n1 \"a\"\nend message\nend\n";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct Case {
     std::vector<std::string> args;
     int status;
 };
 
-class FullOutput : public testing::TestWithParam<Case> {
+class FullOutput : public InFreshFolder<testing::TestWithParam<Case>> {
   protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/velkc-full-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        std::ofstream(dir_ / "s.rc", std::ios::binary) << kScript;
+        ASSERT_NO_FATAL_FAILURE(InFreshFolder::SetUp());
+        write_file(dir_ / "s.rc", kScript);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // Runs velkc in the folder with standard output on /dev/full; returns its exit status.
     int run(const std::vector<std::string>& args) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(dir_.c_str()) != 0) _exit(126);
-            const int out = open("/dev/full", O_WRONLY);
-            const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0) _exit(126);
-            dup2(out, 1);
-            dup2(err, 2);
-            std::vector<char*> argv{const_cast<char*>(VELKC_PATH)};
-            for (const std::string& arg : args)
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execv(VELKC_PATH, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return exit_code(wait_for(start_velkc(dir_, args, {.out = "/dev/full", .err = "err.txt"})));
     }
-    fs::path dir_;
 };
 
 TEST_P(FullOutput, FailsWithTheReason) {

@@ -9,28 +9,19 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
+
+#include "tests/velkc/child.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace velkc_test;
 
 constexpr int kSections = 300;
 constexpr int kEntries = 1500;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_file(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
 
 std::string target_name(int section) {
     return "out" + std::to_string(section) + ".msg";
@@ -58,37 +49,24 @@ bool writes_unnamed_file(pid_t pid) {
     return false;
 }
 
-class InterruptedRun : public testing::Test {
+class InterruptedRun : public InFreshFolder<> {
   protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/velkc-signal-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_NO_FATAL_FAILURE(InFreshFolder::SetUp());
         write_file(dir_ / "big.rc", large_script());
         for (int s = 0; s < kSections; ++s)
             write_file(dir_ / target_name(s), "earlier version of " + target_name(s) + "\n");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // Starts velkc on the script, sends `sig` once it writes its first output,
     // returns the wait status.
     int run_and_signal(int sig) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(dir_.c_str()) != 0) _exit(126);
-            execl(VELKC_PATH, VELKC_PATH, "big.rc", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        const pid_t pid = start_velkc(dir_, {"big.rc"});
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!writes_unnamed_file(pid) && std::chrono::steady_clock::now() < give_up) {
         }
         kill(pid, sig);
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0) {
-        }
-        return status;
+        return wait_for(pid);
     }
 
     // Every target is its earlier version, and nothing else is there.
@@ -104,8 +82,6 @@ class InterruptedRun : public testing::Test {
             found.insert(entry.path().filename().string());
         EXPECT_EQ(found, expected);
     }
-
-    fs::path dir_;
 };
 
 TEST_F(InterruptedRun, SigkillLeavesEveryTargetWhole) {

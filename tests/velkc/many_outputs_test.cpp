@@ -4,27 +4,18 @@
 // limit, with a reason that says so, and writes none of them.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/velkc/child.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace velkc_test;
 
 constexpr int kOutputs = 300;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Section k names out<k>.msg on line 3 + 4k.
 std::string script() {
@@ -40,38 +31,19 @@ struct VelkcRun {
     std::string err;
 };
 
-class ManyOutputs : public testing::Test {
+class ManyOutputs : public InFreshFolder<> {
   protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/velkc-many-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_NO_FATAL_FAILURE(InFreshFolder::SetUp());
         fs::create_directory(dir_ / "work");
-        std::ofstream(dir_ / "work" / "s.rc", std::ios::binary) << script();
+        write_file(dir_ / "work" / "s.rc", script());
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     VelkcRun run(const std::vector<std::string>& args) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir((dir_ / "work").c_str()) != 0) _exit(126);
-            const int out = open("../out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open("../err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0) _exit(126);
-            dup2(out, 1);
-            dup2(err, 2);
-            std::vector<char*> argv{const_cast<char*>(VELKC_PATH)};
-            for (const std::string& arg : args)
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execv(VELKC_PATH, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return VelkcRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir_ / "out.txt"),
+        const pid_t pid =
+            start_velkc(dir_ / "work", args, {.out = "../out.txt", .err = "../err.txt"});
+        const int status = wait_for(pid);
+        return VelkcRun{exit_code(status), read_file(dir_ / "out.txt"),
                         read_file(dir_ / "err.txt")};
     }
 
@@ -82,7 +54,6 @@ class ManyOutputs : public testing::Test {
             count += entry.path().filename() != "s.rc";
         return count;
     }
-    fs::path dir_;
 };
 
 TEST_F(ManyOutputs, ListingNamesEveryOutput) {

@@ -4,25 +4,18 @@
 // gives the column counted from there and shows that line.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/velkc/child.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using namespace velkc_test;
 
 struct VelkcRun {
     int status;
@@ -32,39 +25,13 @@ struct VelkcRun {
 // Runs velkc with `args` in `dir`, standard input the file `input` from byte `skip` on.
 VelkcRun run_velkc(const fs::path& dir, const std::string& input, off_t skip,
                    const std::vector<std::string>& args) {
-    { std::ofstream(dir / "input.rc", std::ios::binary) << input; }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        const int in = open("input.rc", O_RDONLY);
-        const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || err < 0 || lseek(in, skip, SEEK_SET) != skip) _exit(126);
-        dup2(in, 0);
-        dup2(err, 2);
-        std::vector<char*> argv{const_cast<char*>(VELKC_PATH)};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(VELKC_PATH, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return VelkcRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir / "err.txt")};
+    write_file(dir / "input.rc", input);
+    const int status =
+        wait_for(start_velkc(dir, args, {.in = "input.rc", .in_skip = skip, .err = "err.txt"}));
+    return VelkcRun{exit_code(status), read_file(dir / "err.txt")};
 }
 
-class StandardInput : public testing::Test {
-  protected:
-    void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/velkc-stdin-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
-};
+using StandardInput = InFreshFolder<>;
 
 TEST_F(StandardInput, FirstLineStartsWhereTheDescriptorStands) {
     // "skip me\n" is read before velkc starts: 'coloured' begins in column 13 of line 1.

@@ -11,12 +11,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "tests/velkc/child.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace velkc_test;
 
 constexpr char kNoTerminal[] = "no pseudo terminal";
 
@@ -42,8 +44,7 @@ std::string error_stream(const fs::path& dir, const char* no_color, bool termina
         // Standard output away from the terminal: only the error stream is read.
         const int null_fd = open("/dev/null", O_WRONLY);
         dup2(null_fd, 1);
-        execl(VELKC_PATH, VELKC_PATH, "app.rc", static_cast<char*>(nullptr));
-        _exit(127);
+        exec_velkc({"app.rc"});
     }
     const int read_fd = terminal ? master : pipe_fds[0];
     if (!terminal) close(pipe_fds[1]);
@@ -57,8 +58,7 @@ std::string error_stream(const fs::path& dir, const char* no_color, bool termina
         text.append(buffer, static_cast<size_t>(got));
     }
     close(read_fd);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    wait_for(pid);
     // A terminal turns each line feed into CR LF.
     std::string plain;
     for (char c : text)
@@ -66,18 +66,12 @@ std::string error_stream(const fs::path& dir, const char* no_color, bool termina
     return plain;
 }
 
-class TerminalColour : public testing::Test {
+class TerminalColour : public InFreshFolder<> {
   protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/velkc-tty-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        std::ofstream(dir_ / "app.rc", std::ios::binary) << kScript;
+        ASSERT_NO_FATAL_FAILURE(InFreshFolder::SetUp());
+        write_file(dir_ / "app.rc", kScript);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
 };
 
 const std::string kPlain = "app.rc:2:7: error: the word 'colour' names no section: expected "
