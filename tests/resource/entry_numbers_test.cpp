@@ -16,13 +16,6 @@ struct NumberCase {
     const char* error;
 };
 
-Bytes messages(std::initializer_list<uint16_t> slots, std::initializer_list<const char*> texts) {
-    Bytes bytes = indexed_head(1, slots);
-    for (const char* text : texts)
-        put_message(bytes, text);
-    return bytes;
-}
-
 // Each one-letter message record is 4 bytes, so records stand at 0, 4, 8 and 12.
 const NumberCase kCases[] = {
     {"last slot zero names the first record", messages({5, 0, 0}, {"ab", "c"}), {2, 0}, ""},

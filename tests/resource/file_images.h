@@ -44,6 +44,32 @@ inline void put_counted(Bytes& out, std::string_view text) {
     out.push_back(0);
 }
 
+// A message file of these index slots and these texts, in record order.
+inline Bytes messages(std::initializer_list<uint16_t> slots,
+                      std::initializer_list<const char*> texts) {
+    Bytes bytes = indexed_head(1, slots);
+    for (const char* text : texts)
+        put_message(bytes, text);
+    return bytes;
+}
+
+// Main menu 1 "F" with Open=1 and Quit=2 (18 bytes), then line input 2 (13 bytes).
+inline Bytes two_menus() {
+    Bytes bytes = indexed_head(2, {0, 0, 18});
+    put_counted(bytes, "F");
+    bytes.push_back(2);
+    put_counted(bytes, "Open");
+    bytes.push_back(1);
+    put_counted(bytes, "Quit");
+    bytes.push_back(2);
+    put_counted(bytes, "Name");
+    bytes.push_back(8);
+    bytes.push_back(20);
+    put_counted(bytes, "");
+    put_counted(bytes, "X");
+    return bytes;
+}
+
 inline Bytes color_head(uint16_t colors, uint16_t velkcols) {
     Bytes out;
     put_u16(out, 100);

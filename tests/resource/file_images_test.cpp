@@ -29,9 +29,7 @@ Bytes hex(const std::string& digits) {
 
 TEST(FileImages, MessageFile) {
     // Entry 2 "ab", then entry 0 "c": slot 0 lies behind the 5-byte first record.
-    Bytes bytes = indexed_head(1, {5, 0, 0});
-    put_message(bytes, "ab");
-    put_message(bytes, "c");
+    const Bytes bytes = messages({5, 0, 0}, {"ab", "c"});
     EXPECT_EQ(bytes, hex("64 00 01 00 03 00"
                          "05 00 00 00 00 00"
                          "03 00 61 62 00"
@@ -39,18 +37,7 @@ TEST(FileImages, MessageFile) {
 }
 
 TEST(FileImages, MenuFileWithAMainMenuAndALineInput) {
-    Bytes bytes = indexed_head(2, {0, 0, 18});
-    put_counted(bytes, "F");
-    bytes.push_back(2);
-    put_counted(bytes, "Open");
-    bytes.push_back(1);
-    put_counted(bytes, "Quit");
-    bytes.push_back(2);
-    put_counted(bytes, "Name");
-    bytes.push_back(8);
-    bytes.push_back(20);
-    put_counted(bytes, "");
-    put_counted(bytes, "X");
+    const Bytes bytes = two_menus();
     EXPECT_EQ(bytes, hex("64 00 02 00 03 00"
                          "00 00 00 00 12 00"
                          "02 46 00 02 05 4f 70 65 6e 00 01 05 51 75 69 74 00 02"

@@ -28,33 +28,9 @@ ResourceFile load_ok(const Bytes& bytes) {
     return loaded ? std::move(*loaded.file) : ResourceFile{};
 }
 
-Bytes messages(std::initializer_list<uint16_t> slots, std::initializer_list<const char*> texts) {
-    Bytes bytes = indexed_head(1, slots);
-    for (const char* text : texts)
-        put_message(bytes, text);
-    return bytes;
-}
-
 // Entry 2 "ab" first, then entry 0 "c": slots 5, 0, 0.
 Bytes two_messages() {
     return messages({5, 0, 0}, {"ab", "c"});
-}
-
-// Main menu 1 "F" with Open=1 and Quit=2 (18 bytes), then line input 2 (13 bytes).
-Bytes two_menus() {
-    Bytes bytes = indexed_head(2, {0, 0, 18});
-    put_counted(bytes, "F");
-    bytes.push_back(2);
-    put_counted(bytes, "Open");
-    bytes.push_back(1);
-    put_counted(bytes, "Quit");
-    bytes.push_back(2);
-    put_counted(bytes, "Name");
-    bytes.push_back(8);
-    bytes.push_back(20);
-    put_counted(bytes, "");
-    put_counted(bytes, "X");
-    return bytes;
 }
 
 // What find_entry and message_text_by_slot give for one number of one file.
