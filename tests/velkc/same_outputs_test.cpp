@@ -5,16 +5,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/velkc/child.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using velkc_test::read_file;
 
 std::vector<fs::path> case_files() {
     std::vector<fs::path> files;
@@ -24,11 +24,6 @@ std::vector<fs::path> case_files() {
         if (it->is_regular_file() && it->path().extension() == ".test") files.push_back(it->path());
     std::sort(files.begin(), files.end());
     return files;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The folder holds files the inputs did not: the script wrote something.
@@ -50,8 +45,11 @@ std::string listing(const e2e::Outcome& outcome) {
     return text;
 }
 
-TEST(SameOutputs, EveryCleanScriptOfTheSuiteGivesVelkrcsFilesByteForByte) {
-    int compared = 0;
+// Compiles every script of every case file of the suite with `velkrc -c`, in
+// a fresh folder with the case's inputs, and hands each to `check` with what
+// velkrc gave; stops at a fatal failure, as a loop in the test itself would.
+template <typename Check>
+void for_each_suite_script(Check check) {
     for (const fs::path& file : case_files()) {
         e2e::CaseFile parsed;
         std::string error;
@@ -62,10 +60,20 @@ TEST(SameOutputs, EveryCleanScriptOfTheSuiteGivesVelkrcsFilesByteForByte) {
             e2e::Run classic;
             classic.args = {"-c", script.path};
             classic.inputs = inputs;
-            const e2e::Outcome expected = e2e::run_in_fresh_folder(classic);
+            check(file, script, classic, e2e::run_in_fresh_folder(classic));
+            if (testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST(SameOutputs, EveryCleanScriptOfTheSuiteGivesVelkrcsFilesByteForByte) {
+    int compared = 0;
+    ASSERT_NO_FATAL_FAILURE(
+        for_each_suite_script([&](const fs::path& file, const e2e::Entry& script,
+                                  const e2e::Run& classic, const e2e::Outcome& expected) {
             if (!expected.problem.empty() || expected.status != 0 || !expected.err.empty() ||
-                !expected.out.empty() || !wrote_files(expected, inputs))
-                continue;
+                !expected.out.empty() || !wrote_files(expected, classic.inputs))
+                return;
             e2e::Run velkc = classic;
             velkc.program = "velkc";
             velkc.args = {"--", script.path};
@@ -95,8 +103,7 @@ TEST(SameOutputs, EveryCleanScriptOfTheSuiteGivesVelkrcsFilesByteForByte) {
                             plain.entries[i].content == expected.entries[i].content)
                     << expected.entries[i].path << " differs under --diagnostics=classic";
             }
-        }
-    }
+        }));
     // The suite holds dozens of such scripts; none found means the search broke.
     EXPECT_GE(compared, 30);
 }
@@ -105,18 +112,10 @@ TEST(SameOutputs, EveryCleanScriptOfTheSuiteGivesVelkrcsFilesByteForByte) {
 // of the suite, with errors or without.
 TEST(SameOutputs, ClassicFormPrintsVelkrcsBytesForEveryScriptOfTheSuite) {
     int compared = 0;
-    for (const fs::path& file : case_files()) {
-        e2e::CaseFile parsed;
-        std::string error;
-        ASSERT_TRUE(e2e::parse_case(read_file(file), parsed, error)) << file << ": " << error;
-        const std::vector<e2e::Entry>& inputs = parsed.runs.front().run.inputs;
-        for (const e2e::Entry& script : inputs) {
-            if (script.kind != e2e::EntryKind::File) continue;
-            e2e::Run classic;
-            classic.args = {"-c", script.path};
-            classic.inputs = inputs;
-            const e2e::Outcome expected = e2e::run_in_fresh_folder(classic);
-            if (!expected.problem.empty()) continue;
+    ASSERT_NO_FATAL_FAILURE(
+        for_each_suite_script([&](const fs::path& file, const e2e::Entry& script,
+                                  const e2e::Run& classic, const e2e::Outcome& expected) {
+            if (!expected.problem.empty()) return;
             e2e::Run velkc = classic;
             velkc.program = "velkc";
             velkc.args = {"--diagnostics=classic", "--", script.path};
@@ -128,8 +127,7 @@ TEST(SameOutputs, ClassicFormPrintsVelkrcsBytesForEveryScriptOfTheSuite) {
                 << e2e::describe_difference("stderr", expected.err, actual.err);
             EXPECT_TRUE(actual.out == expected.out)
                 << e2e::describe_difference("stdout", expected.out, actual.out);
-        }
-    }
+        }));
     EXPECT_GE(compared, 100);
 }
 
