@@ -71,26 +71,38 @@ def indexed_file(name, kind, highest, data_bytes):
     return Expected(name, 6 + 2 * slots + data_bytes, [MAGIC, kind, slots])
 
 
+def _message_sections(out, count, name_format, head, entry, tail):
+    """Appends count messages numbered from 1 to out, in sections of up to
+    1,500 entries, each with its own file; returns the files they make.
+    head(section, name) and entry(local, text) give those lines, tail ends a section."""
+    expected = []
+    n = 1
+    section = 0
+    while n <= count:
+        section += 1
+        name = name_format % section
+        out.append(head(section, name))
+        entries = min(MESSAGES_PER_SECTION, count - n + 1)
+        for local in range(1, entries + 1):
+            out.append(entry(local, message_text(n)))
+            n += 1
+        out.append(tail)
+        # A record is a 16-bit length, the text and its zero byte.
+        expected.append(indexed_file(name, MESSAGE_KIND, entries, entries * (2 + TEXT_BYTES + 1)))
+    return expected
+
+
 def write_messages(path, count):
     """count messages numbered from 1, in sections of up to 1,500 entries.
 
     Each section has its own message file and numbers its entries from 1, as
     one application's message file would."""
-    expected = []
     out = ["/* benchmark: %d messages of %d bytes */\n" % (count, TEXT_BYTES), "begin\n"]
-    n = 1
-    section = 0
-    while n <= count:
-        section += 1
-        name = "msg%02d.msg" % section
-        out.append("begin message\n  output %s\n" % name)
-        entries = min(MESSAGES_PER_SECTION, count - n + 1)
-        for local in range(1, entries + 1):
-            out.append('  %d "%s"\n' % (local, message_text(n)))
-            n += 1
-        out.append("end message\n")
-        # A record is a 16-bit length, the text and its zero byte.
-        expected.append(indexed_file(name, MESSAGE_KIND, entries, entries * (2 + TEXT_BYTES + 1)))
+    expected = _message_sections(
+        out, count, "msg%02d.msg",
+        lambda section, name: "begin message\n  output %s\n" % name,
+        lambda local, text: '  %d "%s"\n' % (local, text),
+        "end message\n")
     out.append("end\n")
     return _write(path, out), expected
 
@@ -227,20 +239,12 @@ def write_comments(path, target_bytes):
 def write_commented(path, count):
     """As write_messages, with a short comment inside every entry and behind
     it, and one on every other line."""
-    expected = []
     out = ["/* benchmark: %d messages with comments */\n" % count, "begin /* all */\n"]
-    n = 1
-    section = 0
-    while n <= count:
-        section += 1
-        name = "cmt%02d.msg" % section
-        out.append("begin message /* %d */\n  output %s /* file */\n" % (section, name))
-        entries = min(MESSAGES_PER_SECTION, count - n + 1)
-        for local in range(1, entries + 1):
-            out.append('  %d /* no */ "%s" /* ok */\n' % (local, message_text(n)))
-            n += 1
-        out.append("end message /* done */\n")
-        expected.append(indexed_file(name, MESSAGE_KIND, entries, entries * (2 + TEXT_BYTES + 1)))
+    expected = _message_sections(
+        out, count, "cmt%02d.msg",
+        lambda section, name: "begin message /* %d */\n  output %s /* file */\n" % (section, name),
+        lambda local, text: '  %d /* no */ "%s" /* ok */\n' % (local, text),
+        "end message /* done */\n")
     out.append("end /* all */\n")
     return _write(path, out), expected
 
