@@ -369,17 +369,18 @@ void scan_word(SourceFile& src, Symbol& sym, int ch) {
     lookup_keyword_sized(sym, count);
 }
 
-// Tells the observer of a symbol read for the first time.
-[[gnu::noinline]] void tell_observer(const SourceFile& src, const Symbol& sym) {
-    if (src.symbol.begin.offset < src.reread_until) return;
+// Tells the observer of a symbol read for the first time; the scan's result 0.
+[[gnu::noinline]] int16_t tell_observer(const SourceFile& src, const Symbol& sym) {
+    if (src.symbol.begin.offset < src.reread_until) return 0;
     const ReportPlace place = symbol_place(src);
     src.observer.seen(src.observer.state, sym, place);
+    return 0;
 }
 
 // The scan's result 0, once the observer has been told of the symbol.
 int16_t symbol_read(const SourceFile& src, const Symbol& sym) {
     if (src.observer.seen != nullptr) [[unlikely]]
-        tell_observer(src, sym);
+        return tell_observer(src, sym);
     return 0;
 }
 
@@ -537,6 +538,16 @@ static_assert(
     stops_end_runs_of<' ', '\t', '\n', '/', kDosCarriageReturn, kDosEndOfText>(kWordRunByte),
     "word_run_length stops where kWordRunByte does");
 
+// A word of more than 16 bytes, lower-cased into the symbol up to the 512
+// kept. Out of line: its copy loop would take registers from the fast path.
+[[gnu::noinline]] void store_long_word(Symbol& sym, const uint8_t* bytes, int32_t length) {
+    const int32_t kept = length < kSymbolTextMax ? length : kSymbolTextMax;
+    for (int32_t i = 0; i < kept; ++i)
+        sym.text[i] = static_cast<char>(kLowerByte[bytes[i]]);
+    sym.text[kept] = '\0';
+    lookup_keyword_sized(sym, kept);
+}
+
 // scan_word for a word whose bytes and the separator behind them lie in the
 // buffer, the first at buf[first]. False, taking nothing, otherwise. A word
 // of up to 16 bytes is lower-cased and matched as two words of 8 bytes.
@@ -558,11 +569,7 @@ static_assert(
         sym.text[length] = '\0';
         lookup_keyword_words(sym, low, high, length);
     } else {
-        const int32_t kept = length < kSymbolTextMax ? length : kSymbolTextMax;
-        for (int32_t i = 0; i < kept; ++i)
-            sym.text[i] = static_cast<char>(kLowerByte[buf[first + i]]);
-        sym.text[kept] = '\0';
-        lookup_keyword_sized(sym, kept);
+        store_long_word(sym, buf + first, length);
     }
     take_symbol_at(src, first, first + length - 1);
     return true;
@@ -585,70 +592,67 @@ inline constexpr std::array<FirstByte, 256> kFirstByte = make_first_bytes();
 
 // How far the fast path got.
 enum class FastScan : uint8_t {
-    DONE,       // the symbol was read
-    SLOW,       // separators and comments taken; the general path reads on from there
-    IN_COMMENT, // a comment runs on behind the buffer: read_char_in_comment reads on
+    DONE,    // the symbol was read
+    SLOW,    // separators taken; the general path reads on from there
+    COMMENT, // separators taken up to a "/*"
+    STRING,  // separators taken up to a string's opening quote
 };
 
-// The separators and the comments between them that lie in the buffer, taken
-// as skip_separators takes them; the index of the byte behind them, or -1
-// inside a comment that runs on behind the buffer.
+// The separators that lie in the buffer, taken as skip_separators takes
+// them; the index of the byte behind them.
 [[gnu::always_inline]] inline int32_t skip_separators_in_buffer(SourceFile& src) {
     DosTextStream& s = src.stream;
     int32_t pos = s.pos;
-    for (;;) {
-        int32_t newlines = 0;
-        int32_t line_start = 0; // behind the last newline
-        for (; char_is(s.buf[pos], kClassSeparator); ++pos)
-            if (s.buf[pos] == '\n') {
-                ++newlines;
-                line_start = pos + 1;
-            }
-        s.pos = pos;
-        if (newlines != 0) count_newlines(src, newlines, s.base + line_start);
-        // A byte behind the '/' can be looked at: the buffer ends in a Ctrl-Z.
-        if (s.buf[pos] != '/' || s.buf[pos + 1] != '*') return pos;
-        s.pos = pos + 2;
-        if (!skip_comment_in_buffer(src)) return -1;
-        pos = s.pos;
-    }
+    int32_t newlines = 0;
+    int32_t line_start = 0; // behind the last newline
+    for (; char_is(s.buf[pos], kClassSeparator); ++pos)
+        if (s.buf[pos] == '\n') {
+            ++newlines;
+            line_start = pos + 1;
+        }
+    s.pos = pos;
+    if (newlines != 0) count_newlines(src, newlines, s.base + line_start);
+    return pos;
+}
+
+// The first '*', newline, CR or Ctrl-Z of a comment's body: its index in `bytes`.
+int32_t comment_stop(const uint8_t* bytes) {
+    return find_stop<'*', '\n', kDosCarriageReturn, kDosEndOfText>(bytes);
 }
 
 // The fast path of scan_symbol while no put-back character waits: a number
-// without sign, a word or a string whose bytes lie in the buffer. A string
-// is skimmed where kStore is false and no observer wants its text.
-// Inlined with its readers, into scan_symbol and skim_symbol alike.
-template <bool kStore>
+// without sign or a word whose bytes lie in the buffer, behind separators and
+// one-line comments. Only a word of more than 16 bytes makes a call here:
+// strings and the other comments go on in the functions below, which
+// scan_symbol_as calls last, so that the number and word paths keep few
+// values across calls and save few registers.
 [[gnu::always_inline]] inline FastScan scan_in_buffer(SourceFile& src, Symbol& sym) {
     DosTextStream& s = src.stream;
     if (s.put_back_count != 0) return FastScan::SLOW;
-    const int32_t pos = skip_separators_in_buffer(src);
-    if (pos < 0) return FastScan::IN_COMMENT;
-    switch (kFirstByte[s.buf[pos]]) {
-    case FirstByte::DIGIT:
-        return scan_number_in_buffer(src, sym, pos) ? FastScan::DONE : FastScan::SLOW;
-    case FirstByte::LETTER:
-        return scan_word_in_buffer(src, sym, pos) ? FastScan::DONE : FastScan::SLOW;
-    case FirstByte::QUOTE:
-        src.symbol.begin.offset = s.base + pos;
-        src.symbol.begin.line_offset = src.line_offset;
-        src.symbol.begin.line = src.line;
-        src.symbol.end.offset = src.symbol.begin.offset;
-        src.symbol.end.line = 0;
-        s.pos = pos + 1;
-        sym.type = SymbolType::STRING;
-        if (kStore || src.observer.seen != nullptr)
-            read_string_as<true>(src, sym.text, kStringCapacity);
-        else
-            read_string_as<false>(src, sym.text, kStringCapacity);
-        return FastScan::DONE;
-    case FirstByte::OTHER: break;
+    for (;;) {
+        const int32_t pos = skip_separators_in_buffer(src);
+        switch (kFirstByte[s.buf[pos]]) {
+        case FirstByte::DIGIT:
+            return scan_number_in_buffer(src, sym, pos) ? FastScan::DONE : FastScan::SLOW;
+        case FirstByte::LETTER:
+            return scan_word_in_buffer(src, sym, pos) ? FastScan::DONE : FastScan::SLOW;
+        case FirstByte::QUOTE: return FastScan::STRING;
+        case FirstByte::OTHER: break;
+        }
+        // A byte behind the '/' can be looked at: the buffer ends in a Ctrl-Z.
+        if (s.buf[pos] != '/' || s.buf[pos + 1] != '*') return FastScan::SLOW;
+        const int32_t stop = pos + 2 + comment_stop(s.buf + pos + 2);
+        // A comment on one line, "*/" in the buffer, is passed over here;
+        // skip_comment_in_buffer takes every other one.
+        if (s.buf[stop] != '*' || s.buf[stop + 1] != '/') return FastScan::COMMENT;
+        s.pos = stop + 2;
     }
-    return FastScan::SLOW;
 }
 
-// scan_symbol's general path, from the character `ch` that skip_separators returned.
-int16_t scan_from(SourceFile& src, Symbol& sym, int ch) {
+// scan_symbol's general path, from the character `ch` that skip_separators
+// returned. Out of line, as are the fast path's other continuations, so that
+// their registers are not saved for every symbol.
+[[gnu::noinline]] int16_t scan_from(SourceFile& src, Symbol& sym, int ch) {
     for (;; ch = skip_separators(src)) {
         if (ch < 0) {
             // The end of input stands where input ends, as its own report places it.
@@ -682,16 +686,50 @@ int16_t scan_from(SourceFile& src, Symbol& sym, int ch) {
 }
 
 template <bool kStore>
-int16_t scan_symbol_as(SourceFile& src, Symbol& sym) {
-    switch (scan_in_buffer<kStore>(src, sym)) {
+int16_t scan_symbol_as(SourceFile& src, Symbol& sym);
+
+[[gnu::noinline]] int16_t scan_slow(SourceFile& src, Symbol& sym) {
+    return scan_from(src, sym, skip_separators(src));
+}
+
+// A string whose opening quote is the next byte of the buffer. It is skimmed
+// where kStore is false and no observer wants its text.
+template <bool kStore>
+[[gnu::noinline]] int16_t scan_string_in_buffer(SourceFile& src, Symbol& sym) {
+    DosTextStream& s = src.stream;
+    src.symbol.begin.offset = s.base + s.pos;
+    src.symbol.begin.line_offset = src.line_offset;
+    src.symbol.begin.line = src.line;
+    src.symbol.end.offset = src.symbol.begin.offset;
+    src.symbol.end.line = 0;
+    ++s.pos;
+    sym.type = SymbolType::STRING;
+    if (kStore || src.observer.seen != nullptr)
+        read_string_as<true>(src, sym.text, kStringCapacity);
+    else
+        read_string_as<false>(src, sym.text, kStringCapacity);
+    return symbol_read(src, sym);
+}
+
+// A comment whose "/*" is the next two bytes of the buffer, then the symbol behind it.
+template <bool kStore>
+[[gnu::noinline]] int16_t scan_after_comment(SourceFile& src, Symbol& sym) {
+    src.stream.pos += 2;
+    if (skip_comment_in_buffer(src)) return scan_symbol_as<kStore>(src, sym);
+    // As skip_separators goes on inside a comment.
+    const int ch = read_char_in_comment(src);
+    src.symbol.begin.offset = dos_last_start(src.stream);
+    return scan_from(src, sym, ch);
+}
+
+// Inlined into scan_symbol and skim_symbol, where every call it makes is the last thing done.
+template <bool kStore>
+[[gnu::always_inline]] inline int16_t scan_symbol_as(SourceFile& src, Symbol& sym) {
+    switch (scan_in_buffer(src, sym)) {
     case FastScan::DONE: return symbol_read(src, sym);
-    case FastScan::SLOW: return scan_from(src, sym, skip_separators(src));
-    case FastScan::IN_COMMENT: {
-        // As skip_separators goes on inside a comment.
-        const int ch = read_char_in_comment(src);
-        src.symbol.begin.offset = dos_last_start(src.stream);
-        return scan_from(src, sym, ch);
-    }
+    case FastScan::SLOW: return scan_slow(src, sym);
+    case FastScan::COMMENT: return scan_after_comment<kStore>(src, sym);
+    case FastScan::STRING: return scan_string_in_buffer<kStore>(src, sym);
     }
     return 0;
 }
