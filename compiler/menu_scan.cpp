@@ -45,7 +45,8 @@ int16_t scan_line_in(SourceFile& src, Symbol& sym) {
 } // namespace
 
 int16_t scan_menu_entry(SourceFile& src) {
-    Symbol sym{};
+    // Not zeroed: every field read here is set by the scan that precedes it.
+    Symbol sym;
     if (get_symbol(src, sym) != 0) return -1;
     switch (sym.type) {
     case SymbolType::MAINMENU: return scan_main_menu(src, sym);

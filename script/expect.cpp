@@ -26,8 +26,8 @@ ErrorCount report_mismatch(const SourceFile& src, const Symbol& sym, SymbolType 
     return 1;
 }
 
-ErrorCount expect_symbol(SourceFile& src, Symbol& sym, SymbolType expected) {
-    return expect_symbol_as(src, sym, expected, ReportId::EXPECTED_SYMBOL);
+ErrorCount report_expected(const SourceFile& src, const Symbol& sym, SymbolType expected) {
+    return report_mismatch(src, sym, expected, ReportId::EXPECTED_SYMBOL);
 }
 
 void print_expected(SymbolType expected, int32_t line) {

@@ -97,7 +97,18 @@ inline ErrorCount expect_symbol_as(SourceFile& src, Symbol& sym, SymbolType expe
     return report_mismatch(src, sym, expected, mismatch);
 }
 
-ErrorCount expect_symbol(SourceFile& src, Symbol& sym, SymbolType expected);
+// expect_symbol_as with the expected-symbol report, out of line for the
+// header, which does not know the report rows.
+[[gnu::cold, gnu::noinline]] ErrorCount report_expected(const SourceFile& src, const Symbol& sym,
+                                                        SymbolType expected);
+
+inline ErrorCount expect_symbol(SourceFile& src, Symbol& sym, SymbolType expected) {
+    if (scan_symbol(src, sym) != 0) [[unlikely]]
+        return report_end_of_input(src);
+    if (sym.type == expected) [[likely]]
+        return 0;
+    return report_expected(src, sym, expected);
+}
 
 // get_symbol with skim_symbol, where a string's text is not read.
 inline ErrorCount skim_get_symbol(SourceFile& src, Symbol& sym) {
