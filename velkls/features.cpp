@@ -193,6 +193,11 @@ Json hover(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a
         const Part* p = innermost(section.children, offset);
         if (p != nullptr && !p->hover.empty() && offset >= p->name_start && offset < p->name_end)
             return reply(p->hover, p->name_start, p->name_end);
+        // A color statement's colour shows on its numbers too; its keywords keep their forms.
+        if (p != nullptr && p->kind == PartKind::Color && !p->hover.empty() && offset < p->end) {
+            const SymbolMark* sym = symbol_at(a, offset);
+            if (sym == nullptr || !is_keyword(sym->type)) return reply(p->hover, p->start, p->end);
+        }
     }
     const SymbolMark* sym = symbol_at(a, offset);
     if (sym == nullptr || !is_keyword(sym->type)) return Json();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "velkdump/script_text.h"
+#include "velkls/colors.h"
 
 namespace {
 
@@ -166,9 +167,7 @@ void on_color(void* state, const ColorEvent& e) {
         p.detail += ' ';
         p.detail += std::to_string(e.values[i]);
     }
-    p.hover = p.name + " " + p.detail + "\ncolor record " + std::to_string(e.index) +
-              ": 10 bytes at offset " + std::to_string(8 + 10 * static_cast<size_t>(e.index)) +
-              " of the file";
+    p.hover = color_hover_text(e);
     of(state).entries.push_back(std::move(p));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "velkls/colors.h"
 #include "velkls/features.h"
 #include "velkls/rpc/frame.h"
 
@@ -68,6 +69,7 @@ Json capabilities(PositionEncoding encoding) {
         {"completionProvider", Json::object()},
         {"codeActionProvider", {{"codeActionKinds", Json::array({"quickfix"})}}},
         {"foldingRangeProvider", true},
+        {"colorProvider", true},
     };
 }
 
@@ -263,6 +265,17 @@ Reply document_request(const Server& server, const std::string& method, const Js
             reply = ok(code_actions(ctx, open->doc, open->analysis, std::min(from, to),
                                     std::max(from, to)));
         }
+    } else if (method == "textDocument/documentColor") {
+        const OpenDocument* open = requested_document(server, params, reply);
+        if (open != nullptr) reply = ok(document_colors(ctx, open->doc));
+    } else if (method == "textDocument/colorPresentation") {
+        const OpenDocument* open = requested_document(server, params, reply);
+        Json result;
+        std::string problem;
+        if (open != nullptr)
+            reply = color_presentations(ctx, open->doc, params, result, problem)
+                        ? ok(std::move(result))
+                        : fail(RpcError::InvalidParams, problem);
     } else {
         reply = fail(RpcError::MethodNotFound, "unknown method: " + method);
     }
