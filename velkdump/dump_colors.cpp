@@ -13,7 +13,9 @@ const char* rgb_type_word(velkrc::RgbType type) {
     return "rgb";
 }
 
-void append_color(std::string& section, const velkrc::ColorView& color) {
+} // namespace
+
+void append_color_statement(std::string& section, const velkrc::ColorView& color) {
     section += "  color";
     append_number(section, color.number);
     section += ' ';
@@ -26,7 +28,12 @@ void append_color(std::string& section, const velkrc::ColorView& color) {
     section += '\n';
 }
 
-} // namespace
+void append_velkcol_statement(std::string& section, const velkrc::VelkColorView& velkcol) {
+    section += "  velkcol";
+    append_number(section, velkcol.first);
+    append_number(section, velkcol.second);
+    section += '\n';
+}
 
 // Every color file the loader accepts has a script: velkrc places records at
 // exact offsets for all counts the header can hold.
@@ -34,13 +41,9 @@ bool dump_color_section(const velkrc::ResourceFile& file, const std::string& wor
                         std::string& script, std::string&) {
     std::string section = "begin color\n  output " + word + "\n";
     for (size_t i = 0; const auto color = velkrc::color_record(file, i); ++i)
-        append_color(section, *color);
-    for (size_t j = 0; const auto velkcol = velkrc::velkcol_record(file, j); ++j) {
-        section += "  velkcol";
-        append_number(section, velkcol->first);
-        append_number(section, velkcol->second);
-        section += '\n';
-    }
+        append_color_statement(section, *color);
+    for (size_t j = 0; const auto velkcol = velkrc::velkcol_record(file, j); ++j)
+        append_velkcol_statement(section, *velkcol);
     section += "end color\n";
     script += section;
     return true;

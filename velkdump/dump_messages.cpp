@@ -30,20 +30,28 @@ bool check_message_lengths(const velkrc::ResourceFile& file, const std::vector<u
 
 } // namespace
 
-bool dump_message_section(const velkrc::ResourceFile& file, const std::string& word,
-                          std::string& script, std::string& error) {
+bool dump_message_entries(const velkrc::ResourceFile& file, std::string& lines,
+                          std::string& error) {
     std::vector<uint16_t> numbers;
     if (!record_numbers(file, numbers, error) || !check_message_lengths(file, numbers, error)) {
         return false;
     }
-    std::string section = "begin message\n  output " + word + "\n";
+    std::string entries;
     for (size_t i = 0; i < numbers.size(); ++i) {
-        section += ' ';
-        append_number(section, numbers[i]);
-        section += ' ';
-        append_quoted(section, record_text(file, numbers[i], i));
-        section += '\n';
+        entries += ' ';
+        append_number(entries, numbers[i]);
+        entries += ' ';
+        append_quoted(entries, record_text(file, numbers[i], i));
+        entries += '\n';
     }
+    lines += entries;
+    return true;
+}
+
+bool dump_message_section(const velkrc::ResourceFile& file, const std::string& word,
+                          std::string& script, std::string& error) {
+    std::string section = "begin message\n  output " + word + "\n";
+    if (!dump_message_entries(file, section, error)) return false;
     section += "end message\n";
     script += section;
     return true;

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "resource/color_file.h"
 #include "resource/resource_file.h"
 
 // Each appends one whole section, `begin` through its closing `end` pair, that
@@ -19,3 +20,11 @@ bool dump_color_section(const velkrc::ResourceFile& file, const std::string& wor
 // false when the name cannot stand as the bare word after `output`.
 bool dump_section(const velkrc::ResourceFile& file, std::string_view file_name, std::string& script,
                   std::string& error);
+
+// The entry lines of a message file's section, as dump_message_section
+// writes them between its output statement and its end.
+bool dump_message_entries(const velkrc::ResourceFile& file, std::string& lines, std::string& error);
+
+// One statement line of a color section, as dump_color_section writes it.
+void append_color_statement(std::string& section, const velkrc::ColorView& color);
+void append_velkcol_statement(std::string& section, const velkrc::VelkColorView& velkcol);

@@ -1,8 +1,10 @@
 #include "velkdump/run_velkdump.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -11,7 +13,9 @@
 #include "resource/resource_file.h"
 #include "velkdump/dump_sections.h"
 #include "velkdump/dump_texts.h"
+#include "velkdump/html_page.h"
 #include "velkdump/output_file.h"
+#include "velkdump/preview.h"
 #include "velkdump/script_text.h"
 
 namespace {
@@ -19,23 +23,59 @@ namespace {
 inline constexpr int kStatusOk = 0;
 inline constexpr int kStatusFailed = 1;
 inline constexpr int kStatusUsage = 2;
-inline constexpr int kOptionVersion = 256; // no short form
+// Options without a short form.
+inline constexpr int kOptionVersion = 256;
+inline constexpr int kOptionPreview = 257;
+inline constexpr int kOptionHtml = 258;
+inline constexpr int kOptionColor = 259;
+
+enum class Mode { script, preview, html };
+enum class ColorChoice { automatic, always, never };
 
 struct Options {
     std::vector<const char*> files;
     const char* output = nullptr; // nullptr: standard output
+    Mode mode = Mode::script;
+    ColorChoice color = ColorChoice::automatic;
 };
 
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kOptionVersion},
     {"output", required_argument, nullptr, 'o'},
+    {"preview", no_argument, nullptr, kOptionPreview},
+    {"html", no_argument, nullptr, kOptionHtml},
+    {"color", required_argument, nullptr, kOptionColor},
     {nullptr, 0, nullptr, 0},
 };
 
 int usage_error(std::FILE* err) {
     std::fputs(kUsage, err);
     return kStatusUsage;
+}
+
+// --preview or --html; one run prints one of the two.
+int take_mode(Mode mode, Options& options, std::FILE* err) {
+    if (options.mode != Mode::script && options.mode != mode) {
+        std::fputs(kErrTwoModes, err);
+        return usage_error(err);
+    }
+    options.mode = mode;
+    return -1;
+}
+
+int take_color(const char* value, Options& options, std::FILE* err) {
+    if (std::strcmp(value, "auto") == 0) {
+        options.color = ColorChoice::automatic;
+    } else if (std::strcmp(value, "always") == 0) {
+        options.color = ColorChoice::always;
+    } else if (std::strcmp(value, "never") == 0) {
+        options.color = ColorChoice::never;
+    } else {
+        std::fprintf(err, kErrColorChoice, value);
+        return usage_error(err);
+    }
+    return -1;
 }
 
 // Reads the options into `options`; -1 to go on, else the status to exit with
@@ -56,6 +96,16 @@ int parse_options(int argc, const char* const* argv, Options& options, std::FILE
         case 'h': std::fputs(kUsage, out); return kStatusOk;
         case kOptionVersion: std::fprintf(out, kVersion, VELKRC_VERSION); return kStatusOk;
         case 'o': options.output = optarg; break;
+        case kOptionPreview:
+        case kOptionHtml:
+            if (const int status =
+                    take_mode(option == kOptionHtml ? Mode::html : Mode::preview, options, err);
+                status >= 0)
+                return status;
+            break;
+        case kOptionColor:
+            if (const int status = take_color(optarg, options, err); status >= 0) return status;
+            break;
         case ':': std::fprintf(err, kErrNeedsArgument, args[optind - 1]); return usage_error(err);
         default:
             if (optopt != 0) {
@@ -84,48 +134,101 @@ const char* stdin_file_name(velkrc::FileKind kind) {
     return kStdinMessageFile;
 }
 
-// Appends the section of one named file; false after reporting why it has none.
-bool add_section(const char* path, std::FILE* in, std::string& sections, std::FILE* err) {
+// Appends the part of one named file in the run's mode: its section of the
+// script, its preview or its part of the page; false after reporting why it
+// has none.
+bool add_section(const char* path, std::FILE* in, const Options& options, ColorDepth depth,
+                 std::string& sections, std::FILE* err) {
     const bool from_stdin = std::string_view(path) == "-";
     const velkrc::LoadResult loaded = from_stdin ? velkrc::load_resource_stream(in, kStdinName)
                                                  : velkrc::load_resource_file(path);
     std::string error = loaded.error;
     if (loaded) {
-        const std::string_view name =
-            from_stdin ? stdin_file_name(loaded.file->kind) : base_name(path);
-        if (dump_section(*loaded.file, name, sections, error)) return true;
+        const char* shown = from_stdin ? kStdinName : path;
+        switch (options.mode) {
+        case Mode::script: {
+            const std::string_view name =
+                from_stdin ? stdin_file_name(loaded.file->kind) : base_name(path);
+            if (dump_section(*loaded.file, name, sections, error)) return true;
+            break;
+        }
+        case Mode::preview: {
+            // A blank line between two files' previews.
+            std::string part = sections.empty() ? "" : "\n";
+            if (preview_file(*loaded.file, shown, depth, part, error)) {
+                sections += part;
+                return true;
+            }
+            break;
+        }
+        case Mode::html:
+            if (html_file(*loaded.file, shown, sections, error)) return true;
+            break;
+        }
     }
     std::fprintf(err, kErrFileLine, error.c_str());
     return false;
 }
 
 // As add_section, noting the file among the inputs that -o may name.
-bool add_file(const char* path, std::FILE* in, std::string& sections,
-              std::vector<InputFile>& inputs, std::FILE* err) {
+bool add_file(const char* path, std::FILE* in, const Options& options, ColorDepth depth,
+              std::string& sections, std::vector<InputFile>& inputs, std::FILE* err) {
     const bool from_stdin = std::string_view(path) == "-";
-    const bool printed = add_section(path, in, sections, err);
+    const bool printed = add_section(path, in, options, depth, sections, err);
     note_input(inputs, from_stdin ? in : nullptr, path, printed);
     return printed;
 }
 
-// Writes the whole script to `stream` and flushes it; false with errno set
-// when any of it did not reach the file.
-bool write_script(std::FILE* stream, const std::string& sections) {
-    const std::string_view parts[] = {"begin\n", sections, "end\n"};
-    for (const std::string_view part : parts) {
-        if (std::fwrite(part.data(), 1, part.size(), stream) != part.size()) return false;
+// Colour as velkc colours: on request, or on a terminal unless NO_COLOR is
+// set; 24 bits where the terminal says it takes them.
+ColorDepth color_depth(const Options& options, std::FILE* out) {
+    if (options.mode != Mode::preview || options.color == ColorChoice::never)
+        return ColorDepth::none;
+    if (options.color == ColorChoice::automatic) {
+        const char* no_color = std::getenv("NO_COLOR");
+        if (no_color != nullptr && no_color[0] != '\0') return ColorDepth::none;
+        const char* term = std::getenv("TERM");
+        if (term != nullptr && std::strcmp(term, "dumb") == 0) return ColorDepth::none;
+        if (options.output != nullptr || isatty(fileno(out)) == 0) return ColorDepth::none;
     }
+    const char* colorterm = std::getenv("COLORTERM");
+    const bool truecolor = colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 ||
+                                                    std::strcmp(colorterm, "24bit") == 0);
+    return truecolor ? ColorDepth::truecolor : ColorDepth::xterm256;
+}
+
+// The whole text of the run: the script, the previews or the page.
+std::string whole_text(const Options& options, const std::string& sections) {
+    switch (options.mode) {
+    case Mode::script: break;
+    case Mode::preview: return sections;
+    case Mode::html: {
+        std::string title = "velkdump:";
+        for (const char* path : options.files) {
+            title += ' ';
+            title += std::string_view(path) == "-" ? kStdinName : path;
+        }
+        return html_page(title, sections);
+    }
+    }
+    return "begin\n" + sections + "end\n";
+}
+
+// Writes the whole text to `stream` and flushes it; false with errno set
+// when any of it did not reach the file.
+bool write_script(std::FILE* stream, const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) return false;
     return std::fflush(stream) == 0 && std::ferror(stream) == 0;
 }
 
 // An input named by -o is replaced whole, so that a failed write leaves it as
 // it was; one whose section is missing from the script is not replaced at all.
-int replace_input(const char* path, bool printed, const std::string& sections, std::FILE* err) {
+int replace_input(const char* path, bool printed, const std::string& text, std::FILE* err) {
     if (!printed) {
         std::fprintf(err, kErrOutputIsBadInput, path);
         return kStatusFailed;
     }
-    if (replace_file(path, "begin\n" + sections + "end\n")) return kStatusOk;
+    if (replace_file(path, text)) return kStatusOk;
     std::fprintf(err, kErrCantWrite, std::strerror(errno));
     return kStatusFailed;
 }
@@ -133,11 +236,11 @@ int replace_input(const char* path, bool printed, const std::string& sections, s
 // The script goes out only once every file has been read, so that -o may
 // name one of them.
 int print_script(const Options& options, const std::vector<InputFile>& inputs,
-                 const std::string& sections, std::FILE* out, std::FILE* err) {
+                 const std::string& text, std::FILE* out, std::FILE* err) {
     std::FILE* stream = out;
     bool printed = false;
     if (options.output != nullptr && names_input(inputs, options.output, printed)) {
-        return replace_input(options.output, printed, sections, err);
+        return replace_input(options.output, printed, text, err);
     }
     if (options.output != nullptr) {
         stream = std::fopen(options.output, "w");
@@ -147,7 +250,7 @@ int print_script(const Options& options, const std::vector<InputFile>& inputs,
         }
     }
     errno = 0;
-    bool written = write_script(stream, sections);
+    bool written = write_script(stream, text);
     int reason = errno;
     if (stream != out && std::fclose(stream) != 0 && written) {
         written = false;
@@ -168,12 +271,13 @@ int run_velkdump(int argc, const char* const* argv, std::FILE* in, std::FILE* ou
     std::string sections;
     std::vector<InputFile> inputs;
     int status = kStatusOk;
+    const ColorDepth depth = color_depth(options, out);
     for (const char* path : options.files) {
-        if (!add_file(path, in, sections, inputs, err)) status = kStatusFailed;
+        if (!add_file(path, in, options, depth, sections, inputs, err)) status = kStatusFailed;
     }
     // A script needs at least one section: with none, print nothing at all,
     // and leave the file of -o alone.
     if (sections.empty()) return status;
-    const int written = print_script(options, inputs, sections, out, err);
+    const int written = print_script(options, inputs, whole_text(options, sections), out, err);
     return written != kStatusOk ? written : status;
 }
