@@ -4,8 +4,8 @@
 // file's name, like the loader's, and are printed after "velkdump: ".
 
 inline constexpr char kUsage[] =
-    "usage: velkdump [-h] [--version] [--preview [--color=WHEN] | --html] [-o FILE]\n"
-    "                [--] FILE...\n"
+    "usage: velkdump [-h] [--version] [--preview [--color=WHEN] | --html] [-o FILE] [--] "
+    "FILE...\n"
     "Prints compiled message, menu and color files as one resource script that\n"
     "velkrc -c compiles back into the same files, byte for byte. A FILE of -\n"
     "is read from standard input.\n"
