@@ -151,7 +151,7 @@ TEST(Readme, VelkdumpOutputIsThatOfTheDemoScript) {
         expect_velkdump_session(block.text, "README.md");
         ++found;
     }
-    EXPECT_EQ(found, 1);
+    EXPECT_EQ(found, 3); // the script, and two previews
 }
 
 // Each section shown in the README compiles without a word inside a script frame.
