@@ -89,6 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     handle_message(server, request(id++, "textDocument/documentSymbol", {{"textDocument", td}}),
                    out);
     handle_message(server, request(id++, "textDocument/foldingRange", {{"textDocument", td}}), out);
+    handle_message(server, request(id++, "textDocument/documentColor", {{"textDocument", td}}),
+                   out);
+    // A picked colour for the first colour of the whole text.
+    handle_message(server,
+                   request(id++, "textDocument/colorPresentation",
+                           {{"textDocument", td},
+                            {"color", {{"red", 0.5}, {"green", 0.25}, {"blue", 1}, {"alpha", 1}}},
+                            {"range", {{"start", where(0, 0)}, {"end", where(lines, 0)}}}}),
+                   out);
     // Places on the first lines and past the end. Each request compiles the
     // script again, so the places are few and code actions go by 4 lines.
     for (int64_t line = 0; line < 12; ++line) {
