@@ -17,7 +17,9 @@ skip() {
 command -v tmux >/dev/null 2>&1 || skip "tmux not found (Debian package tmux)"
 
 work=$(mktemp -d) || exit 1
-trap 'rm -rf "$work"' EXIT
+# A pane left by a run that failed goes with its server.
+trap 'for socket in "$work"/tmux-*; do [ -S "$socket" ] && tmux -S "$socket" kill-server; done 2>/dev/null
+      rm -rf "$work"' EXIT
 cd "$work" || exit 1
 "$velkrc" -c "$here/preview.rc" || exit 1
 
