@@ -7,11 +7,11 @@
 
 #include "compiler/compile_script.h"
 #include "compiler/output_target.h"
+#include "compiler/outputs.h"
 #include "script/console.h"
 #include "script/source_file.h"
 #include "velkc/gnu_sink.h"
 #include "velkc/options.h"
-#include "velkc/outputs.h"
 #include "velkc/velkc.h"
 
 namespace {
@@ -71,8 +71,22 @@ bool use_color(const VelkcOptions& options) {
     return isatty(fileno(console().err)) != 0;
 }
 
+void report_unwritten(const VelkcOptions& options, bool color, const UnwrittenOutput& output) {
+    if (options.diagnostics == DiagnosticForm::CLASSIC) {
+        console_print(ConsoleStream::ERR, "Can't write ");
+        console_print(ConsoleStream::ERR, output.path);
+        console_print(ConsoleStream::ERR, "\n");
+        return;
+    }
+    char text[3 * 4096];
+    std::snprintf(text, sizeof text, "cannot write the output file '%s': %s", output.path,
+                  output.reason > 0 ? std::strerror(output.reason)
+                                    : "its section did not finish it");
+    print_velkc_error(color, text);
+}
+
 // Compiles one script; false when it failed in any way.
-bool compile_one(SourceFile& src, const VelkcOptions& options, bool color, VelkcOutputs& outputs,
+bool compile_one(SourceFile& src, const VelkcOptions& options, bool color, StagedOutputs& outputs,
                  const ScriptName& name) {
     static VelkcSink sink; // tables of some kilobytes: not on the stack
     start_sink(sink, &src, options.diagnostics == DiagnosticForm::GNU, color);
@@ -92,14 +106,17 @@ bool compile_one(SourceFile& src, const VelkcOptions& options, bool color, Velkc
         drop_script_outputs(outputs);
         return false;
     }
-    return commit_script_outputs(outputs);
+    if (commit_script_outputs(outputs)) return true;
+    report_unwritten(options, color, outputs.unwritten);
+    return false;
 }
 
 // A folder that cannot hold the outputs fails the run at once, in one report,
 // rather than once for each output with the frame's errors behind them.
-// Listings and checks write nothing there, and the classic form reports as velkrc would.
+// A check finds it as the compile would; a listing serves a build that makes
+// the folder later, and the classic form reports as velkrc would.
 bool output_folder_usable(const VelkcOptions& options, bool color) {
-    if (options.output_dir == nullptr || options.check || options.list_outputs || options.highest ||
+    if (options.output_dir == nullptr || options.list_outputs || options.highest ||
         options.diagnostics == DiagnosticForm::CLASSIC)
         return true;
     struct stat info {};
@@ -151,9 +168,11 @@ int velkc_main(int argc, char** argv) {
     }
     largest_mode = options.highest ? 1 : 0;
     const bool color = use_color(options);
-    static VelkcOutputs outputs; // megabytes of tables: not on the stack
-    start_outputs(outputs, options, color);
-    output_target() = velkc_output_target(outputs);
+    static StagedOutputs outputs; // megabytes of tables: not on the stack
+    const bool keep = !options.check && !options.list_outputs;
+    start_outputs(outputs, OutputOptions{options.output_dir, keep, options.list_outputs,
+                                         options.stats, true, options.list_outputs});
+    output_target() = staged_output_target(outputs);
     if (!output_folder_usable(options, color)) return finish(kStatusFailed);
     static SourceFile src{}; // holds a stream buffer: too large for the stack
     int status = kStatusDone;

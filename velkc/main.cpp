@@ -1,6 +1,6 @@
 #include "platform/platform.h"
 #include "script/console.h"
-#include "velkc/outputs.h"
+#include "compiler/outputs.h"
 #include "velkc/velkc.h"
 
 int main(int argc, char** argv) {

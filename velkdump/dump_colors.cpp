@@ -1,6 +1,6 @@
 #include "resource/color_file.h"
 #include "velkdump/dump_sections.h"
-#include "velkdump/script_text.h"
+#include "script/script_text.h"
 
 namespace {
 

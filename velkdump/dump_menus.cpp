@@ -3,7 +3,7 @@
 #include "resource/menu_file.h"
 #include "velkdump/dump_sections.h"
 #include "velkdump/entry_numbers.h"
-#include "velkdump/script_text.h"
+#include "script/script_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "velkdump/dump_sections.h"
 #include "velkdump/dump_texts.h"
 #include "velkdump/entry_numbers.h"
-#include "velkdump/script_text.h"
+#include "script/script_text.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "script/script_text.h"
 #include "velkdump/dump_sections.h"
 #include "velkdump/entry_numbers.h"
-#include "velkdump/script_text.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "resource/resource_file.h"
+#include "script/script_text.h"
 #include "velkdump/dump_sections.h"
 #include "velkdump/dump_texts.h"
 #include "velkdump/html_page.h"
 #include "velkdump/output_file.h"
 #include "velkdump/preview.h"
-#include "velkdump/script_text.h"
 
 namespace {
 

@@ -8,11 +8,12 @@
 #include <unistd.h>
 
 #include "compiler/compile_script.h"
+#include "compiler/output_check.h"
+#include "compiler/output_paths.h"
 #include "compiler/output_stats.h"
+#include "compiler/outputs.h"
 #include "script/console.h"
 #include "script/source_file.h"
-#include "velkc/output_paths.h"
-#include "velkc/outputs.h"
 
 namespace {
 
@@ -80,17 +81,19 @@ struct MemoryTarget {
     std::vector<int16_t> inner_handles; // velkc's handle of each of our outputs
 };
 
-// Would the output, named relative to the document's folder, be the document?
-// Compared by device and inode where both exist (no file is opened), else by
-// their normalized paths.
-bool names_document(const std::string& document, const char* name) {
-    if (document.empty()) return false;
-    char folder[kPathMax], joined[kPathMax], a[kPathMax], b[kPathMax];
+// Where an output of the document lies: its name taken from the document's
+// folder, as velkc run there would take it. False when it does not fit.
+bool output_path(const std::string& document, const char* name, char* out, size_t size) {
+    if (name[0] == '/') return join_output_path(out, size, nullptr, name);
+    char folder[kPathMax];
     folder_of(folder, sizeof folder, document.c_str());
-    if (name[0] == '/')
-        std::snprintf(joined, sizeof joined, "%s", name);
-    else if (!join_output_path(joined, sizeof joined, folder, name))
-        return false;
+    return join_output_path(out, size, folder, name);
+}
+
+// Would the output at `joined` be the document? Compared by device and inode
+// where both exist (no file is opened), else by their normalized paths.
+bool names_document(const std::string& document, const char* joined) {
+    char a[kPathMax], b[kPathMax];
     struct stat doc_st {
     }, out_st{};
     if (stat(document.c_str(), &doc_st) == 0 && stat(joined, &out_st) == 0)
@@ -100,9 +103,25 @@ bool names_document(const std::string& document, const char* name) {
     return std::strcmp(a, b) == 0;
 }
 
+// Why velkc, run in the document's folder, would refuse the output; 0 when
+// it would not. A document whose folder is not here (never saved, or on
+// another machine) has its names compared with its own alone.
+int refusal(const std::string& document, const char* name) {
+    if (document.empty()) return 0;
+    char joined[kPathMax];
+    if (!output_path(document, name, joined, sizeof joined)) return ENAMETOOLONG;
+    if (names_document(document, joined)) return kOutputIsScript;
+    char folder[kPathMax];
+    folder_of(folder, sizeof folder, document.c_str());
+    struct stat st {};
+    if (stat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
+    return output_open_failure(joined);
+}
+
 OutputOpened memory_open(void* context, const OutputRequest& request) {
     auto& target = *static_cast<MemoryTarget*>(context);
-    if (names_document(*target.path, request.name)) return OutputOpened{-1, 0, kOutputIsScript};
+    if (const int reason = refusal(*target.path, request.name); reason != 0)
+        return OutputOpened{-1, 0, reason};
     const OutputOpened opened = target.inner.open(target.inner.context, request);
     if (opened.fd < 0) return opened;
     CompiledOutput out{
@@ -175,15 +194,11 @@ bool compile_in_memory(const std::string& text, const std::string& path, Compile
     const CompilerState saved;
     std::FILE* quiet = quiet_stream();
     if (quiet != nullptr) console() = Console{quiet, quiet};
-    VelkcOptions options{};
-    options.check = true;
-    options.stats = mode == CompileMode::Check;
-    options.highest = mode == CompileMode::Highest;
-    options.diagnostics = DiagnosticForm::GNU;
-    options.color = ColorChoice::NEVER;
-    static VelkcOutputs outputs; // megabytes of tables: kept off the stack
-    start_outputs(outputs, options);
-    MemoryTarget target{velkc_output_target(outputs), &run, &path, {}};
+    // As velkc --check --stats; the names are checked here, in the document's folder.
+    static StagedOutputs outputs; // megabytes of tables: kept off the stack
+    start_outputs(outputs,
+                  OutputOptions{nullptr, false, false, mode == CompileMode::Check, false, false});
+    MemoryTarget target{staged_output_target(outputs), &run, &path, {}};
     output_target() = OutputTarget{&target, memory_open, memory_finished};
     // Holds a stream buffer of 64 KiB: kept off the stack.
     static const std::unique_ptr<SourceFile> src = std::make_unique<SourceFile>();

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "velkdump/script_text.h"
+#include "script/script_text.h"
 #include "velkls/colors.h"
 
 namespace {

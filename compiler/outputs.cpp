@@ -1,4 +1,4 @@
-#include "velkc/outputs.h"
+#include "compiler/outputs.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "compiler/output_check.h"
 #include "compiler/output_stats.h"
 #include "script/console.h"
-#include "velkc/gnu_sink.h"
 
 namespace {
 
@@ -79,16 +79,8 @@ OutputOpened failed(int reason) {
     return OutputOpened{-1, 0, reason};
 }
 
-// Copies `text` to `out` of `size` bytes; false when it does not fit.
-bool copy_text(char* out, size_t size, const char* text) {
-    const size_t length = std::strlen(text);
-    if (length >= size) return false;
-    std::memcpy(out, text, length + 1);
-    return true;
-}
-
 // A copy of `text` in the script's names, or nullptr when they are full.
-const char* keep_text(VelkcOutputs& outputs, const char* text) {
+const char* keep_text(StagedOutputs& outputs, const char* text) {
     const size_t length = std::strlen(text) + 1;
     if (outputs.pending_used + length > sizeof outputs.pending_text) return nullptr;
     char* copy = outputs.pending_text + outputs.pending_used;
@@ -97,22 +89,8 @@ const char* keep_text(VelkcOutputs& outputs, const char* text) {
     return copy;
 }
 
-// `text` with the decimal digits of `value` behind it.
-void append_number(char* out, size_t size, long value) {
-    char digits[24];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0 && count < 24);
-    size_t used = std::strlen(out);
-    while (count > 0 && used + 1 < size)
-        out[used++] = digits[--count];
-    out[used] = '\0';
-}
-
 // A named temporary file in `folder`, for filesystems without anonymous ones.
-int open_named_temp(VelkcOutputs& outputs, const char* folder, PendingOutput& pending) {
+int open_named_temp(StagedOutputs& outputs, const char* folder, PendingOutput& pending) {
     const SignalsHeld held;
     static constexpr char kPattern[] = "/.velkc-XXXXXX";
     const size_t length = std::strlen(folder);
@@ -138,7 +116,7 @@ int open_named_temp(VelkcOutputs& outputs, const char* folder, PendingOutput& pe
 }
 
 // An empty file in the target's folder that no name leads to yet.
-int open_staged_file(VelkcOutputs& outputs, PendingOutput& pending) {
+int open_staged_file(StagedOutputs& outputs, PendingOutput& pending) {
     char folder[kPathMax];
     folder_of(folder, sizeof folder, pending.target);
     const int fd = open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
@@ -149,7 +127,7 @@ int open_staged_file(VelkcOutputs& outputs, PendingOutput& pending) {
 }
 
 // Where the output really goes: a link is followed, as writing in place would.
-void resolve_target(VelkcOutputs& outputs, PendingOutput& pending) {
+void resolve_target(StagedOutputs& outputs, PendingOutput& pending) {
     pending.target = pending.path;
     struct stat st {};
     if (lstat(pending.path, &st) != 0 || !S_ISLNK(st.st_mode)) return;
@@ -158,11 +136,11 @@ void resolve_target(VelkcOutputs& outputs, PendingOutput& pending) {
     if (const char* kept = keep_text(outputs, resolved)) pending.target = kept;
 }
 
-const char* seen_path(const VelkcOutputs& outputs, const SeenOutput& seen) {
+const char* seen_path(const StagedOutputs& outputs, const SeenOutput& seen) {
     return outputs.seen_text + seen.text;
 }
 
-void warn_duplicate(const VelkcOutputs& outputs, const PendingOutput& later,
+void warn_duplicate(const StagedOutputs& outputs, const PendingOutput& later,
                     const SeenOutput& earlier) {
     if (outputs.script == nullptr) return;
     char where[kPathMax + 8] = "";
@@ -177,7 +155,7 @@ void warn_duplicate(const VelkcOutputs& outputs, const PendingOutput& later,
 
 // Notes the output in the run's list; prints it for --list-outputs the first
 // time; warns when an earlier section named it already.
-void note_output(VelkcOutputs& outputs, PendingOutput& pending) {
+void note_output(StagedOutputs& outputs, PendingOutput& pending) {
     char normalized[kPathMax];
     normalize_path(normalized, sizeof normalized, pending.path);
     bool listed = false;
@@ -189,7 +167,7 @@ void note_output(VelkcOutputs& outputs, PendingOutput& pending) {
         for (int32_t k = 0; k < outputs.pending_count; ++k)
             if (outputs.pending[k].seen == i) outputs.pending[k].dropped = true;
     }
-    if (!listed && outputs.options->list_outputs) {
+    if (!listed && outputs.options.list) {
         console_print(ConsoleStream::OUT, pending.path);
         console_print(ConsoleStream::OUT, "\n");
     }
@@ -202,27 +180,17 @@ void note_output(VelkcOutputs& outputs, PendingOutput& pending) {
     outputs.seen_used += static_cast<uint32_t>(length);
 }
 
-bool writes_nothing(const VelkcOptions& options) {
-    return options.check || options.list_outputs;
-}
-
 // Opens the output for a run that keeps it; returns the compiler's
 // descriptor, or -1 with errno set.
-int open_kept_output(VelkcOutputs& outputs, PendingOutput& pending) {
+int open_kept_output(StagedOutputs& outputs, PendingOutput& pending) {
     resolve_target(outputs, pending);
     struct stat st {};
     const bool exists = stat(pending.target, &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return -1;
-    }
     if (exists && !S_ISREG(st.st_mode)) {
         // A device or a pipe is written where it stands; it cannot be replaced.
         pending.in_place = true;
         return open(pending.target, O_RDWR | O_CLOEXEC);
     }
-    // An existing file that could not be written in place is not replaced either.
-    if (exists && access(pending.target, W_OK) != 0) return -1;
     const int fd = open_staged_file(outputs, pending);
     if (fd >= 0 && exists) fchmod(fd, st.st_mode & 07777);
     return fd;
@@ -238,11 +206,11 @@ void release(PendingOutput& pending) {
     }
 }
 
-OutputOpened velkc_open(void* context, const OutputRequest& request) {
-    auto& outputs = *static_cast<VelkcOutputs*>(context);
-    const VelkcOptions& options = *outputs.options;
+OutputOpened staged_open(void* context, const OutputRequest& request) {
+    auto& outputs = *static_cast<StagedOutputs*>(context);
+    const OutputOptions& options = outputs.options;
     if (outputs.pending_count >= kPendingMax) {
-        if (!writes_nothing(options)) return failed(kOutputsFull);
+        if (options.keep) return failed(kOutputsFull);
         // Nothing is kept under --check and --list-outputs, and the sections
         // before this one are finished: their records can go.
         outputs.pending_count = 0;
@@ -265,9 +233,15 @@ OutputOpened velkc_open(void* context, const OutputRequest& request) {
     if (options.output_dir != nullptr && name_escapes_folder(request.name))
         return failed(kOutputEscapes);
     if (path_is_script_file(pending.path, request.script)) return failed(kOutputIsScript);
+    if (options.check_at_open) {
+        const int reason = output_open_failure(pending.path);
+        // ENOENT comes only from a folder that is missing.
+        if (reason != 0 && !(reason == ENOENT && options.folders_may_be_missing))
+            return failed(reason);
+    }
 
     int fd = -1;
-    if (writes_nothing(options)) {
+    if (!options.keep) {
         BinaryFile file;
         if (!create_temp_file(file)) return failed(errno);
         fd = file.fd;
@@ -288,7 +262,7 @@ OutputOpened velkc_open(void* context, const OutputRequest& request) {
     return OutputOpened{fd, static_cast<int16_t>(outputs.pending_count - 1), 0};
 }
 
-void print_stats(const VelkcOutputs& outputs, const PendingOutput& pending,
+void print_stats(const StagedOutputs& outputs, const PendingOutput& pending,
                  const OutputStats& stats) {
     char line[kPathMax + 256];
     const int length = format_output_stats(line, sizeof line, pending.path, stats);
@@ -299,70 +273,19 @@ void print_stats(const VelkcOutputs& outputs, const PendingOutput& pending,
         report_nearly_full(*outputs.script, pending.place, pending.path, stats);
 }
 
-void velkc_finished(void* context, int16_t handle, const OutputStats* stats) {
-    auto& outputs = *static_cast<VelkcOutputs*>(context);
+void staged_finished(void* context, int16_t handle, const OutputStats* stats) {
+    auto& outputs = *static_cast<StagedOutputs*>(context);
     if (handle < 0 || handle >= outputs.pending_count) return;
     PendingOutput& pending = outputs.pending[handle];
     pending.complete = stats != nullptr;
-    if (stats != nullptr && outputs.options->stats) print_stats(outputs, pending, *stats);
-}
-
-// Gives the anonymous file a name beside its target, then moves it over the target.
-int link_and_rename(const PendingOutput& pending) {
-    char proc[32] = "/proc/self/fd/";
-    append_number(proc, sizeof proc, pending.fd);
-    char folder[kPathMax];
-    folder_of(folder, sizeof folder, pending.target);
-    char temp[kPathMax + 64];
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        copy_text(temp, sizeof temp, folder);
-        std::strcat(temp, "/.velkc-");
-        append_number(temp, sizeof temp, static_cast<long>(getpid()));
-        std::strcat(temp, "-");
-        append_number(temp, sizeof temp, attempt);
-        int linked = linkat(AT_FDCWD, proc, AT_FDCWD, temp, AT_SYMLINK_FOLLOW);
-        // Without /proc: a privileged process may link the descriptor itself.
-        if (linked != 0 && errno == ENOENT)
-            linked = linkat(pending.fd, "", AT_FDCWD, temp, AT_EMPTY_PATH);
-        if (linked != 0 && errno == EEXIST) continue;
-        if (linked != 0) return errno;
-        if (rename(temp, pending.target) == 0) return 0;
-        const int reason = errno;
-        unlink(temp);
-        return reason;
-    }
-    return EEXIST;
-}
-
-int commit(PendingOutput& pending) {
-    if (pending.in_place) return 0;
-    if (pending.named) {
-        if (rename(pending.temp, pending.target) != 0) return errno;
-        unregister_named_temp(pending.temp);
-        pending.named = false;
-        return 0;
-    }
-    return link_and_rename(pending);
-}
-
-void report_unwritten(const VelkcOutputs& outputs, const PendingOutput& pending, int reason) {
-    if (outputs.options->diagnostics == DiagnosticForm::CLASSIC) {
-        console_print(ConsoleStream::ERR, "Can't write ");
-        console_print(ConsoleStream::ERR, pending.path);
-        console_print(ConsoleStream::ERR, "\n");
-        return;
-    }
-    char text[3 * kPathMax];
-    std::snprintf(text, sizeof text, "cannot write the output file '%s': %s", pending.path,
-                  reason > 0 ? std::strerror(reason) : "its section did not finish it");
-    print_velkc_error(outputs.color, text);
+    if (stats != nullptr && outputs.options.stats) print_stats(outputs, pending, *stats);
 }
 
 } // namespace
 
-void start_outputs(VelkcOutputs& outputs, const VelkcOptions& options, bool color) {
-    outputs.options = &options;
-    outputs.color = color;
+void start_outputs(StagedOutputs& outputs, const OutputOptions& options) {
+    outputs.options = options;
+    outputs.unwritten = UnwrittenOutput{"", 0};
     outputs.script = nullptr;
     outputs.script_name = "";
     outputs.pending_count = 0;
@@ -371,28 +294,46 @@ void start_outputs(VelkcOutputs& outputs, const VelkcOptions& options, bool colo
     outputs.seen_used = 0;
 }
 
-OutputTarget velkc_output_target(VelkcOutputs& outputs) {
-    return OutputTarget{&outputs, velkc_open, velkc_finished};
+OutputTarget staged_output_target(StagedOutputs& outputs) {
+    return OutputTarget{&outputs, staged_open, staged_finished};
 }
 
-void begin_script_outputs(VelkcOutputs& outputs, const char* script_name) {
+void begin_script_outputs(StagedOutputs& outputs, const char* script_name) {
     outputs.script_name = script_name;
     outputs.pending_count = 0;
     outputs.pending_used = 0;
 }
 
-bool commit_script_outputs(VelkcOutputs& outputs) {
+bool commit_script_outputs(StagedOutputs& outputs) {
     const SignalsHeld held; // all of the script's outputs, or (after SIGKILL) whole files
+    int32_t count = 0;
+    int32_t chosen[kPendingMax];
     bool all = true;
+    for (int32_t i = 0; i < outputs.pending_count && all; ++i) {
+        const PendingOutput& pending = outputs.pending[i];
+        if (pending.fd < 0 || pending.dropped) continue; // nothing staged, or replaced
+        if (!pending.complete) {
+            outputs.unwritten = UnwrittenOutput{pending.path, -1};
+            all = false;
+        } else if (!pending.in_place) {
+            chosen[count] = i;
+            outputs.commit[count++] =
+                CommitFile{pending.named ? -1 : pending.fd, pending.named ? pending.temp : nullptr,
+                           pending.target};
+        }
+    }
+    CommitFailure failure{};
+    if (all && !commit_files(outputs.commit, count, failure)) {
+        outputs.unwritten =
+            UnwrittenOutput{outputs.pending[chosen[failure.file]].path, failure.reason};
+        all = false;
+    }
     for (int32_t i = 0; i < outputs.pending_count; ++i) {
         PendingOutput& pending = outputs.pending[i];
-        if (pending.fd < 0) continue; // nothing was staged: --check, --list-outputs
-        if (!pending.dropped) {
-            const int reason = pending.complete ? commit(pending) : -1;
-            if (reason != 0) {
-                report_unwritten(outputs, pending, reason);
-                all = false;
-            }
+        // Its name is the target's now, or was taken back by the commit.
+        if (all && pending.named && !pending.dropped) {
+            unregister_named_temp(pending.temp);
+            pending.named = false;
         }
         release(pending);
     }
@@ -400,7 +341,7 @@ bool commit_script_outputs(VelkcOutputs& outputs) {
     return all;
 }
 
-void drop_script_outputs(VelkcOutputs& outputs) {
+void drop_script_outputs(StagedOutputs& outputs) {
     const SignalsHeld held;
     for (int32_t i = 0; i < outputs.pending_count; ++i)
         release(outputs.pending[i]);

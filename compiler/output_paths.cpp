@@ -1,4 +1,4 @@
-#include "velkc/output_paths.h"
+#include "compiler/output_paths.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "velkdump/script_text.h"
+#include "script/script_text.h"
 
 namespace {
 
