@@ -50,20 +50,38 @@ bool link_destination(const char* link, char* out, size_t size) {
 } // namespace
 
 int output_open_failure(const char* path) {
+    struct stat st {};
+    if (stat(path, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return EISDIR;
+        return access_failure(path, R_OK | W_OK);
+    }
+    if (errno != ENOENT) return errno;
+    char destination[kPathMax];
+    if (dangling_link_destination(path, destination, sizeof destination))
+        return creation_failure(destination);
+    if (errno == ELOOP || errno == ENAMETOOLONG) return errno;
+    return creation_failure(path);
+}
+
+bool dangling_link_destination(const char* path, char* out, size_t size) {
     char followed[kPathMax];
     for (int links = 0; links <= kLinksMax; ++links) {
         struct stat st {};
-        if (stat(path, &st) == 0) {
-            if (S_ISDIR(st.st_mode)) return EISDIR;
-            return access_failure(path, R_OK | W_OK);
+        if (lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) {
+            if (links == 0) {
+                errno = ENOENT;
+                return false;
+            }
+            return join_output_path(out, size, nullptr, path);
         }
-        if (errno != ENOENT) return errno;
-        // A link that leads nowhere: the open creates the file it names.
-        if (lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return creation_failure(path);
         char next[kPathMax];
-        if (!link_destination(path, next, sizeof next)) return ENAMETOOLONG;
+        if (!link_destination(path, next, sizeof next)) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
         std::memcpy(followed, next, sizeof followed);
         path = followed;
     }
-    return ELOOP;
+    errno = ELOOP;
+    return false;
 }

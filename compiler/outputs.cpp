@@ -132,7 +132,10 @@ void resolve_target(StagedOutputs& outputs, PendingOutput& pending) {
     struct stat st {};
     if (lstat(pending.path, &st) != 0 || !S_ISLNK(st.st_mode)) return;
     char resolved[PATH_MAX];
-    if (realpath(pending.path, resolved) == nullptr) return;
+    // A link that leads nowhere yet: the open creates the file it names.
+    if (realpath(pending.path, resolved) == nullptr &&
+        !dangling_link_destination(pending.path, resolved, sizeof resolved))
+        return;
     if (const char* kept = keep_text(outputs, resolved)) pending.target = kept;
 }
 
