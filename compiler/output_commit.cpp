@@ -9,6 +9,7 @@
 
 #include "compiler/output_paths.h"
 #include "platform/file_steps.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ constexpr int kNameTries = 100;
 struct Step {
     char fresh[kPathMax]; // the new file's temporary name, "" when it has none of ours
     char kept[kPathMax];  // the old version's, "" when the target did not exist
-    bool renamed;         // the new file now stands at the target
+    int old_bytes;        // a copied target's old bytes, in an anonymous file; -1 when none
+    bool renamed;         // the new file now stands at the target (or is copied over it)
 };
 
 Step steps[kCommitMax];
@@ -60,9 +62,42 @@ int link_fresh(int dir, const char* from, int flags, const char* target, int32_t
     return reason;
 }
 
+// Copies every byte of `from` over `to` from its start, and cuts `to` there;
+// 0 or the errno.
+int copy_bytes(int from, int to) {
+    char block[64 * 1024];
+    off_t total = 0;
+    if (lseek(from, 0, SEEK_SET) != 0) return errno;
+    for (;;) {
+        const ssize_t got = pread(from, block, sizeof block, total);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return errno;
+        if (got == 0) break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put =
+                pwrite(to, block + done, static_cast<size_t>(got - done), total + done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) return errno;
+            done += put;
+        }
+        total += got;
+    }
+    if (ftruncate(to, total) != 0) return errno;
+    return 0;
+}
+
+// Copies the bytes of `from` over the file at `target`; 0 or the errno.
+int copy_over(int from, const char* target) {
+    const int to = open(target, O_WRONLY | O_CLOEXEC);
+    if (to < 0) return errno;
+    int reason = copy_bytes(from, to);
+    if (close(to) != 0 && reason == 0) reason = errno;
+    return reason;
+}
+
 // Step 1: a name for a staged file that has none.
 int name_staged(const CommitFile& file, int32_t index, Step& step) {
-    if (file.fd < 0) return 0;
+    if (file.fd < 0 || file.copy) return 0;
     char proc[32];
     std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", file.fd);
     const int reason =
@@ -75,6 +110,14 @@ int name_staged(const CommitFile& file, int32_t index, Step& step) {
 
 // Step 2: the old version of a target that exists, under a second name.
 int keep_old(const CommitFile& file, int32_t index, Step& step) {
+    if (file.copy) {
+        const int from = open(file.target, O_RDONLY | O_CLOEXEC);
+        if (from < 0) return errno;
+        step.old_bytes = open_temp_file();
+        const int reason = step.old_bytes < 0 ? errno : copy_bytes(from, step.old_bytes);
+        close(from);
+        return reason;
+    }
     struct stat st {};
     if (lstat(file.target, &st) != 0) return errno == ENOENT ? 0 : errno;
     return link_fresh(AT_FDCWD, file.target, 0, file.target, index, "old", step.kept);
@@ -95,7 +138,10 @@ void roll_back(const CommitFile* files, int32_t count) {
     for (int32_t i = count - 1; i >= 0; --i) {
         Step& step = steps[i];
         if (!step.renamed) continue;
-        if (step.kept[0] == '\0') {
+        if (files[i].copy) {
+            // One whose old bytes cannot be copied back stays as the copy left it.
+            if (copy_over(step.old_bytes, files[i].target) != 0) continue;
+        } else if (step.kept[0] == '\0') {
             unlink(files[i].target);
         } else if (rename_file(step.kept, files[i].target) == 0) {
             step.kept[0] = '\0';
@@ -112,7 +158,15 @@ void clean_up(int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         remove_name(steps[i].fresh);
         if (!steps[i].renamed) remove_name(steps[i].kept);
+        if (steps[i].old_bytes >= 0) close(steps[i].old_bytes);
+        steps[i].old_bytes = -1;
     }
+}
+
+// Step 3 for one file; 0 or the errno.
+int put_in_place(const CommitFile& file, const Step& step) {
+    if (file.copy) return copy_over(file.fd, file.target);
+    return rename_file(new_name(file, step), file.target) == 0 ? 0 : errno;
 }
 
 bool fail(int32_t count, int32_t file, int reason, CommitFailure& failure) {
@@ -127,6 +181,7 @@ bool commit_files(const CommitFile* files, int32_t count, CommitFailure& failure
     if (count > kCommitMax) count = kCommitMax;
     for (int32_t i = 0; i < count; ++i) {
         steps[i].fresh[0] = steps[i].kept[0] = '\0';
+        steps[i].old_bytes = -1;
         steps[i].renamed = false;
     }
     for (int32_t i = 0; i < count; ++i) {
@@ -138,9 +193,10 @@ bool commit_files(const CommitFile* files, int32_t count, CommitFailure& failure
             return fail(count, i, reason, failure);
     }
     for (int32_t i = 0; i < count; ++i) {
-        if (rename_file(new_name(files[i], steps[i]), files[i].target) != 0) {
-            const int reason = errno;
-            roll_back(files, i);
+        if (const int reason = put_in_place(files[i], steps[i]); reason != 0) {
+            // A copy that failed halfway has written over its target too.
+            steps[i].renamed = files[i].copy;
+            roll_back(files, i + 1);
             return fail(count, i, reason, failure);
         }
         steps[i].renamed = true;
@@ -150,5 +206,6 @@ bool commit_files(const CommitFile* files, int32_t count, CommitFailure& failure
         steps[i].renamed = false;
         remove_name(steps[i].kept);
     }
+    clean_up(count);
     return true;
 }

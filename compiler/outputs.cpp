@@ -13,6 +13,7 @@
 
 #include "compiler/output_check.h"
 #include "compiler/output_stats.h"
+#include "platform/platform.h"
 #include "script/console.h"
 
 namespace {
@@ -183,6 +184,19 @@ void note_output(StagedOutputs& outputs, PendingOutput& pending) {
     outputs.seen_used += static_cast<uint32_t>(length);
 }
 
+// Whether a new file can be renamed over the existing `target` (`st`): its
+// folder can be written, and is not sticky with the target another user's.
+bool takes_new_name(const char* target, const struct stat& st) {
+    char folder[kPathMax];
+    folder_of(folder, sizeof folder, target);
+    if (faccessat(AT_FDCWD, folder, W_OK | X_OK, AT_EACCESS) != 0) return false;
+    struct stat folder_st {};
+    if (stat(folder, &folder_st) != 0) return false;
+    const uid_t user = geteuid();
+    return (folder_st.st_mode & S_ISVTX) == 0 || user == 0 || st.st_uid == user ||
+           folder_st.st_uid == user;
+}
+
 // Opens the output for a run that keeps it; returns the compiler's
 // descriptor, or -1 with errno set.
 int open_kept_output(StagedOutputs& outputs, PendingOutput& pending) {
@@ -193,6 +207,10 @@ int open_kept_output(StagedOutputs& outputs, PendingOutput& pending) {
         // A device or a pipe is written where it stands; it cannot be replaced.
         pending.in_place = true;
         return open(pending.target, O_RDWR | O_CLOEXEC);
+    }
+    if (exists && !takes_new_name(pending.target, st)) {
+        pending.copy = true;
+        return open_temp_file();
     }
     const int fd = open_staged_file(outputs, pending);
     if (fd >= 0 && exists) fchmod(fd, st.st_mode & 07777);
@@ -221,7 +239,7 @@ OutputOpened staged_open(void* context, const OutputRequest& request) {
     }
     PendingOutput& pending = outputs.pending[outputs.pending_count];
     pending.fd = -1;
-    pending.complete = pending.in_place = pending.named = pending.dropped = false;
+    pending.complete = pending.in_place = pending.named = pending.copy = pending.dropped = false;
     pending.seen = -1;
     // The name is the symbol read last.
     outputs.script = request.script;
@@ -322,7 +340,7 @@ bool commit_script_outputs(StagedOutputs& outputs) {
             chosen[count] = i;
             outputs.commit[count++] =
                 CommitFile{pending.named ? -1 : pending.fd, pending.named ? pending.temp : nullptr,
-                           pending.target};
+                           pending.target, pending.copy};
         }
     }
     CommitFailure failure{};

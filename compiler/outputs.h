@@ -49,6 +49,7 @@ struct PendingOutput {
     bool complete; // the section wrote it to its end
     bool in_place; // a device or pipe: written where it stands, nothing to rename
     bool named;    // a named temporary file (no anonymous files in that folder)
+    bool copy;     // its folder takes no new name: staged elsewhere, copied over the target
     bool dropped;  // replaced by a later output of the same path
     int32_t seen;  // its entry in StagedOutputs::seen, -1 when not noted
     int32_t line;

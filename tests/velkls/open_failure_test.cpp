@@ -1,6 +1,7 @@
 // velkls finds every output that velkrc's open refuses, at the same name as
 // velkc does, in the document's own folder, and writes nothing there.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,6 +74,27 @@ TEST_P(VelklsOpenFailure, IsReportedAtTheNameInEverySection) {
         EXPECT_EQ(run.outputs.size(), static_cast<size_t>(at));
         EXPECT_EQ(listing(dir_), before);
     }
+}
+
+// Only a user without privileges meets these; root skips them.
+TEST_F(VelklsOpenFailure, AnOutputThatCannotBeWrittenIsReportedAtItsName) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write where permissions forbid it";
+    fs::create_directories(dir_ / "rodir");
+    std::ofstream(dir_ / "ro.col") << "old\n";
+    chmod((dir_ / "ro.col").c_str(), 0444);
+    chmod((dir_ / "rodir").c_str(), 0555);
+    for (const char* name : {"ro.col", "rodir/new.col"}) {
+        SCOPED_TRACE(name);
+        const Failure failure{"", name, {}, "Permission denied", true, {}, false};
+        CompileRun run;
+        ASSERT_TRUE(
+            compile_in_memory(open_failures::script(failure, 1), (dir_ / "s.rc").string(), run));
+        ASSERT_EQ(run.reports.size(), 1u);
+        EXPECT_EQ(run.reports[0].line, open_failures::name_line(1));
+        EXPECT_EQ(run.reports[0].text,
+                  std::string("cannot create the output file '") + name + "': Permission denied");
+    }
+    chmod((dir_ / "rodir").c_str(), 0755);
 }
 
 // A document whose folder is not here has no folder to look in: nothing is refused.
