@@ -1,6 +1,6 @@
+#include "compiler/outputs.h"
 #include "platform/platform.h"
 #include "script/console.h"
-#include "compiler/outputs.h"
 #include "velkc/velkc.h"
 
 int main(int argc, char** argv) {

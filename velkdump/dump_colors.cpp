@@ -1,6 +1,6 @@
 #include "resource/color_file.h"
-#include "velkdump/dump_sections.h"
 #include "script/script_text.h"
+#include "velkdump/dump_sections.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <string_view>
 
 #include "resource/error_text.h"
+#include "script/script_text.h"
 #include "velkdump/dump_sections.h"
 #include "velkdump/dump_texts.h"
-#include "script/script_text.h"
 
 bool dump_section(const velkrc::ResourceFile& file, std::string_view file_name, std::string& script,
                   std::string& error) {

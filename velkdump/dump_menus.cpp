@@ -1,9 +1,9 @@
 #include <vector>
 
 #include "resource/menu_file.h"
+#include "script/script_text.h"
 #include "velkdump/dump_sections.h"
 #include "velkdump/entry_numbers.h"
-#include "script/script_text.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "resource/error_text.h"
 #include "resource/message_file.h"
+#include "script/script_text.h"
 #include "velkdump/dump_sections.h"
 #include "velkdump/dump_texts.h"
 #include "velkdump/entry_numbers.h"
-#include "script/script_text.h"
 
 namespace {
 
