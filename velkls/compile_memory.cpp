@@ -75,10 +75,10 @@ void memory_emit(void* state, const Report& report) {
 }
 
 struct MemoryTarget {
-    OutputTarget inner; // velkc's, in check mode
+    OutputTarget inner; // the staged outputs, keeping nothing, as under velkc --check
     CompileRun* run;
     const std::string* path;            // the document's file, "" for none
-    std::vector<int16_t> inner_handles; // velkc's handle of each of our outputs
+    std::vector<int16_t> inner_handles; // the inner handle of each of our outputs
 };
 
 // Where an output of the document lies: its name taken from the document's
@@ -132,7 +132,7 @@ OutputOpened memory_open(void* context, const OutputRequest& request) {
     }
     target.run->outputs.push_back(std::move(out));
     target.inner_handles.push_back(opened.handle);
-    // Our handle is the place in the run's list; velkc's own is kept beside it.
+    // Our handle is the place in the run's list; the inner one is kept beside it.
     return OutputOpened{opened.fd, static_cast<int16_t>(target.run->outputs.size() - 1), 0};
 }
 
