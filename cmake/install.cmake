@@ -11,7 +11,7 @@ install(TARGETS velkrc velkc EXPORT velkrcTargets RUNTIME DESTINATION ${CMAKE_IN
 # Editor files: Vim and Neovim runtime files, the VS Code extension.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velkrc/editors)
 install(FILES ${PROJECT_SOURCE_DIR}/man/velkrc.1 ${PROJECT_SOURCE_DIR}/man/velkc.1
-  ${PROJECT_SOURCE_DIR}/man/velkdump.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(VELKRC_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/velkrc)
 install(EXPORT velkrcTargets NAMESPACE velkrc:: DESTINATION ${VELKRC_PACKAGE_DIR})
