@@ -11,5 +11,7 @@ int open_temp_file();
 // Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that
 // no file the program opens later takes the place of a standard stream and
 // receives its reports. Every program calls it first, before it opens
-// anything; false when /dev/null itself cannot be opened.
+// anything; false when /dev/null itself cannot be opened. Descriptor 1 is
+// opened for reading only: a result written to a standard output that was
+// closed fails with EBADF, as on the closed descriptor, and is reported.
 bool ensure_standard_descriptors();

@@ -6,6 +6,7 @@
 
 #include "compiler/output_target.h"
 #include "script/console.h"
+#include "velkc/display_width.h"
 
 namespace {
 
@@ -143,8 +144,34 @@ int read_line(int fd, int64_t offset, char* line) {
     return length;
 }
 
-// The source line, then a caret under the place's first byte and tildes
-// under the rest of it, blanks and tabs copied so that they line up.
+// Marks for the characters of line[from, to): blanks (tabs copied) before the
+// symbol, a caret and tildes under it, as many as the characters take
+// columns on a terminal. Before the symbol, a character that runs past `to`
+// is left out and `from` set to its start, so that a place inside a character
+// is shown under it; under the symbol it is taken whole.
+int put_marks(char* marks, const char* line, int length, int& from, int to, bool symbol) {
+    int used = 0;
+    for (int i = from; i < to;) {
+        int size = 1;
+        int columns = character_columns(line + i, length - i, size);
+        if (i + size > to && !symbol) {
+            from = i;
+            break;
+        }
+        const char blank = line[i] == '\t' ? '\t' : ' ';
+        if (symbol && used == 0 && columns == 0) columns = 1;
+        for (int k = 0; k < columns; ++k) {
+            const char mark = !symbol ? blank : used == 0 ? '^' : '~';
+            marks[used++] = mark;
+        }
+        i += size;
+        if (!symbol) from = i;
+    }
+    return used;
+}
+
+// The source line, then a caret under the place's first character and tildes
+// under the rest of it, lined up by the columns the characters before it take.
 void show_source(VelkcSink& sink, const ReportPlace& place) {
     if (sink.src == nullptr || sink.src->stream.fd < 0 || place.begin.line < 1) return;
     if (sink.shown_line_offset != place.begin.line_offset) {
@@ -158,18 +185,16 @@ void show_source(VelkcSink& sink, const ReportPlace& place) {
     if (column < 1 || column > length + 1) return;
     err(line, static_cast<size_t>(length));
     err('\n');
-    static char marks[kShownLineMax + 2];
-    int used = 0;
-    for (int64_t i = 0; i + 1 < column; ++i)
-        marks[used++] = line[i] == '\t' ? '\t' : ' ';
-    err(marks, static_cast<size_t>(used));
-    used = 0;
-    marks[used++] = '^';
-    if (place.end.line == place.begin.line) {
-        const int64_t last = place.end.column < length ? place.end.column : length;
-        for (int64_t i = column; i < last; ++i)
-            marks[used++] = '~';
-    }
+    // Two columns a byte at most, and a caret past the line's end.
+    static char marks[2 * kShownLineMax + 2];
+    int start = 0;
+    err(marks, static_cast<size_t>(
+                   put_marks(marks, line, length, start, static_cast<int>(column - 1), false)));
+    int last = static_cast<int>(column);
+    if (place.end.line == place.begin.line && place.end.column > column)
+        last = static_cast<int>(place.end.column < length ? place.end.column : length);
+    int used = start < length ? put_marks(marks, line, length, start, last, true) : 0;
+    if (used == 0) marks[used++] = '^';
     if (sink.color) err(kGreen);
     err(marks, static_cast<size_t>(used));
     if (sink.color) err(kReset);

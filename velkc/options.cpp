@@ -177,5 +177,5 @@ void print_velkc_help() {
 }
 
 void print_velkc_version() {
-    console_print(ConsoleStream::OUT, "velkc " VELKC_VERSION "\n");
+    console_print(ConsoleStream::OUT, "velkc (velkrc) " VELKC_VERSION "\n");
 }

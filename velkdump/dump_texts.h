@@ -5,10 +5,10 @@
 
 inline constexpr char kUsage[] =
     "usage: velkdump [-h] [--version] [--preview [--color=WHEN] | --html] [-o FILE] [--] "
-    "FILE...\n"
+    "[FILE]...\n"
     "Prints compiled message, menu and color files as one resource script that\n"
-    "velkrc -c compiles back into the same files, byte for byte. A FILE of -\n"
-    "is read from standard input.\n"
+    "velkrc -c compiles back into the same files, byte for byte. A FILE of -,\n"
+    "or no FILE at all, is read from standard input.\n"
     "  -h, --help         print this help and exit\n"
     "      --version      print the version and exit\n"
     "  -o, --output=FILE  write the script to FILE instead of standard output\n"
@@ -17,13 +17,14 @@ inline constexpr char kUsage[] =
     "      --html         write one HTML page that shows the files instead\n"
     "  --                 end the options: every later argument is a FILE\n";
 inline constexpr char kVersion[] = "velkdump (velkrc) %s\n";
-inline constexpr char kErrUnknownOption[] = "velkdump: unknown option %s\n";
-inline constexpr char kErrUnknownLetter[] = "velkdump: unknown option -%c\n";
-inline constexpr char kErrNeedsArgument[] = "velkdump: option %s needs a file name\n";
-inline constexpr char kErrNoFiles[] = "velkdump: no files named\n";
+inline constexpr char kErrUnknownOption[] = "velkdump: unknown option '%s'\n";
+inline constexpr char kErrUnknownLetter[] = "velkdump: unknown option '-%c'\n";
+inline constexpr char kErrNeedsArgument[] = "velkdump: option '%s' needs %s\n";
+inline constexpr char kErrTakesNoArgument[] = "velkdump: option '--%s' takes no argument\n";
 inline constexpr char kErrTwoModes[] = "velkdump: --preview and --html cannot be given together\n";
 inline constexpr char kErrColorChoice[] =
     "velkdump: unknown colour choice '%s' (auto, always or never)\n";
+inline constexpr char kTryHelp[] = "Try 'velkdump --help' for more information.\n";
 inline constexpr char kErrFileLine[] = "velkdump: %s\n";
 inline constexpr char kErrCantOpenOutput[] = "velkdump: can't open the output %s: %s\n";
 inline constexpr char kErrCantWrite[] = "velkdump: can't write the output: %s\n";

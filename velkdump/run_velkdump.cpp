@@ -49,8 +49,10 @@ const option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// A wrong command line: the reason has been printed, one line; the usage is
+// one --help away.
 int usage_error(std::FILE* err) {
-    std::fputs(kUsage, err);
+    std::fputs(kTryHelp, err);
     return kStatusUsage;
 }
 
@@ -78,6 +80,35 @@ int take_color(const char* value, Options& options, std::FILE* err) {
     return -1;
 }
 
+// What --help and --version print is the result of the run: one that did not
+// reach standard output fails it.
+int print_info(const char* text, std::FILE* out, std::FILE* err) {
+    errno = 0;
+    if (std::fputs(text, out) >= 0 && std::fflush(out) == 0 && std::ferror(out) == 0) {
+        return kStatusOk;
+    }
+    std::fprintf(err, kErrCantWrite, std::strerror(errno != 0 ? errno : EIO));
+    return kStatusFailed;
+}
+
+// getopt_long sets optopt to the value of a long option given an argument it
+// takes none of, to the letter of an unknown short option, and to 0 for an
+// unknown long one.
+int wrong_option(char** args, std::FILE* err) {
+    for (const option* o = kLongOptions; o->name != nullptr; ++o) {
+        if (optopt != 0 && o->val == optopt && o->has_arg == no_argument) {
+            std::fprintf(err, kErrTakesNoArgument, o->name);
+            return usage_error(err);
+        }
+    }
+    if (optopt != 0) {
+        std::fprintf(err, kErrUnknownLetter, optopt);
+    } else {
+        std::fprintf(err, kErrUnknownOption, args[optind - 1]);
+    }
+    return usage_error(err);
+}
+
 // Reads the options into `options`; -1 to go on, else the status to exit with
 // (help or version printed, or a wrong command line reported).
 int parse_options(int argc, const char* const* argv, Options& options, std::FILE* out,
@@ -93,8 +124,12 @@ int parse_options(int argc, const char* const* argv, Options& options, std::FILE
         const int option = getopt_long(argc, args.data(), ":ho:", kLongOptions, nullptr);
         if (option == -1) break;
         switch (option) {
-        case 'h': std::fputs(kUsage, out); return kStatusOk;
-        case kOptionVersion: std::fprintf(out, kVersion, VELKRC_VERSION); return kStatusOk;
+        case 'h': return print_info(kUsage, out, err);
+        case kOptionVersion: {
+            char version[64];
+            std::snprintf(version, sizeof version, kVersion, VELKRC_VERSION);
+            return print_info(version, out, err);
+        }
         case 'o': options.output = optarg; break;
         case kOptionPreview:
         case kOptionHtml:
@@ -106,22 +141,17 @@ int parse_options(int argc, const char* const* argv, Options& options, std::FILE
         case kOptionColor:
             if (const int status = take_color(optarg, options, err); status >= 0) return status;
             break;
-        case ':': std::fprintf(err, kErrNeedsArgument, args[optind - 1]); return usage_error(err);
-        default:
-            if (optopt != 0) {
-                std::fprintf(err, kErrUnknownLetter, optopt);
-            } else {
-                std::fprintf(err, kErrUnknownOption, args[optind - 1]);
-            }
+        case ':':
+            std::fprintf(err, kErrNeedsArgument, args[optind - 1],
+                         optopt == 'o' ? "a file name" : "a colour choice");
             return usage_error(err);
+        default: return wrong_option(args.data(), err);
         }
     }
     for (int i = optind; i < argc; ++i)
         options.files.push_back(args[i]);
-    if (options.files.empty()) {
-        std::fputs(kErrNoFiles, err);
-        return usage_error(err);
-    }
+    // As od and xxd do: no file is standard input.
+    if (options.files.empty()) options.files.push_back("-");
     return -1;
 }
 

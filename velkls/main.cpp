@@ -11,6 +11,23 @@ namespace {
 constexpr char kUsage[] = "usage: velkls [--stdio]\n"
                           "A language server for resource scripts: it speaks the language server\n"
                           "protocol on standard input and output. An editor starts it.\n";
+constexpr char kVersion[] = "velkls (velkrc) " VELKLS_VERSION "\n";
+constexpr int kStatusWrongCommandLine = 2;
+
+// What --help and --version print is the run's result: one that did not
+// reach standard output (a closed one among them) fails the run.
+int print_info(const char* text) {
+    if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
+        return 0;
+    std::fputs("velkls: cannot write to standard output\n", stderr);
+    return 1;
+}
+
+int wrong(const char* format, const char* argument) {
+    std::fprintf(stderr, format, argument);
+    std::fputs("Try 'velkls --help' for more information.\n", stderr);
+    return kStatusWrongCommandLine;
+}
 
 } // namespace
 
@@ -19,18 +36,22 @@ int main(int argc, char** argv) {
     if (!ensure_standard_descriptors()) return 1;
     // An editor that went away is seen as a failed write, reported, not as a signal.
     std::signal(SIGPIPE, SIG_IGN);
+    bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--stdio") == 0) continue; // what many editors pass
-        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
+        const char* arg = argv[i];
+        const bool is_option = !options_ended && arg[0] == '-' && arg[1] != '\0';
+        if (!is_option) return wrong("velkls: takes no arguments, but was given '%s'\n", arg);
+        if (std::strcmp(arg, "--") == 0) {
+            options_ended = true;
+        } else if (std::strcmp(arg, "--stdio") == 0) {
+            continue; // what many editors pass
+        } else if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
+            return print_info(kUsage);
+        } else if (std::strcmp(arg, "--version") == 0) {
+            return print_info(kVersion);
+        } else {
+            return wrong("velkls: unknown option '%s'\n", arg);
         }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::fputs("velkls 1.0.0\n", stdout);
-            return 0;
-        }
-        std::fprintf(stderr, "velkls: unknown option %s\n%s", argv[i], kUsage);
-        return 2;
     }
     return run_server(STDIN_FILENO, STDOUT_FILENO, stderr);
 }

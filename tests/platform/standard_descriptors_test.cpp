@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -41,6 +42,10 @@ int child_checks(unsigned closed, const char* kept_path) {
         const bool wanted_null = (closed >> fd & 1u) != 0;
         if (is_dev_null(fd) != wanted_null) return 30 + fd;
     }
+    // A closed standard output stays one that takes no writes; a closed
+    // standard error takes them quietly.
+    if ((closed & 2u) != 0 && (write(1, "x", 1) != -1 || errno != EBADF)) return 50;
+    if ((closed & 4u) != 0 && write(2, "x", 1) != 1) return 52;
     // What the program opens next lies above the standard descriptors.
     const int next = open(kept_path, O_RDONLY);
     if (next <= 2) return 40;

@@ -12,18 +12,36 @@
 
 namespace {
 
-TEST(VelklsCommandLine, HelpVersionAndUnknownOptions) {
+TEST(VelklsCommandLine, HelpAndVersion) {
     const ServerRun help = run_velkls(VELKLS_PATH, "", {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: velkls [--stdio]\n", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "");
     const ServerRun version = run_velkls(VELKLS_PATH, "", {"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "velkls 1.0.0\n");
-    const ServerRun wrong = run_velkls(VELKLS_PATH, "", {"-x"});
-    EXPECT_EQ(wrong.status, 2);
-    EXPECT_EQ(wrong.out, "");
-    EXPECT_EQ(wrong.err.rfind("velkls: unknown option -x\n", 0), 0u) << wrong.err;
+    EXPECT_EQ(version.out, "velkls (velkrc) 1.0.0\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST(VelklsCommandLine, AWrongCommandLineIsNamedInOneLineWithStatusTwo) {
+    const struct {
+        std::vector<std::string> args;
+        const char* first_line;
+    } cases[] = {
+        {{"-x"}, "velkls: unknown option '-x'\n"},
+        {{"--stdio", "--frobnicate"}, "velkls: unknown option '--frobnicate'\n"},
+        {{"extra"}, "velkls: takes no arguments, but was given 'extra'\n"},
+        {{"--", "--help"}, "velkls: takes no arguments, but was given '--help'\n"},
+        {{"-"}, "velkls: takes no arguments, but was given '-'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ServerRun wrong = run_velkls(VELKLS_PATH, "", c.args);
+        EXPECT_EQ(wrong.status, 2);
+        EXPECT_EQ(wrong.out, "");
+        EXPECT_EQ(wrong.err,
+                  std::string(c.first_line) + "Try 'velkls --help' for more information.\n");
+    }
 }
 
 TEST(VelklsCommandLine, StdioIsTheChannelItAlwaysUses) {
