@@ -44,6 +44,8 @@ bool dump_menu_section(const velkrc::ResourceFile& file, const std::string& word
     std::string section = "begin menu\n  output " + word + "\n";
     for (size_t i = 0; i < numbers.size(); ++i) {
         const velkrc::Entry entry{numbers[i], static_cast<uint32_t>(i), false};
+        // Records stand in data-area order: the first record is the first entry.
+        if (i == 0) section += unsure_number_comment(file, "  ");
         // Every record the loader accepts is one of the two.
         if (const auto menu = velkrc::main_menu(file, entry)) {
             append_main_menu(section, *menu, numbers[i]);

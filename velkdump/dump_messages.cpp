@@ -51,6 +51,8 @@ bool dump_message_entries(const velkrc::ResourceFile& file, std::string& lines,
 bool dump_message_section(const velkrc::ResourceFile& file, const std::string& word,
                           std::string& script, std::string& error) {
     std::string section = "begin message\n  output " + word + "\n";
+    // Records stand in data-area order: the first record is the first entry.
+    section += unsure_number_comment(file, "  ");
     if (!dump_message_entries(file, section, error)) return false;
     section += "end message\n";
     script += section;

@@ -38,6 +38,11 @@ inline constexpr char kStdinMessageFile[] = "stdin.msg";
 inline constexpr char kStdinMenuFile[] = "stdin.mnu";
 inline constexpr char kStdinColorFile[] = "stdin.col";
 
+// Before the entry of a first record whose number the file cannot tell; the
+// numbers it may have had follow.
+inline constexpr char kUnsureNumberComment[] =
+    "/* the file cannot tell this entry's number; it may have been ";
+
 // Files that load but that no script compiles back to the same bytes.
 inline constexpr char kErrNameNotWord[] =
     "%s: its name %s cannot stand as the bare word after output";
