@@ -8,11 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 velkls=$1
 work=$2
 
-skip() {
-    echo "SKIPPED: $1"
-    if [ "$CI" = true ]; then exit 1; fi
-    exit 77
-}
+. "$here/../skip.sh"
 
 nvim=$(command -v nvim) || skip "nvim not found (Debian package neovim)"
 export FIXTURE_DIR="$here"

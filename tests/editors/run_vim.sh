@@ -9,11 +9,7 @@ program=$1
 script=$2
 shift 2
 
-skip() {
-    echo "SKIPPED: $1"
-    if [ "$CI" = true ]; then exit 1; fi
-    exit 77
-}
+. "$here/../skip.sh"
 
 package=vim
 [ "$program" = nvim ] && package=neovim

@@ -10,11 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$here/../..
 work=$1
 
-skip() {
-    echo "SKIPPED: $1"
-    if [ "$CI" = true ]; then exit 1; fi
-    exit 77
-}
+. "$here/../skip.sh"
 
 command -v node >/dev/null 2>&1 || skip "node not found (Debian package nodejs)"
 ext=$root/editors/vscode

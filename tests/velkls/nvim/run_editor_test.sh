@@ -3,6 +3,10 @@
 # folder: run_editor_test.sh VELKLS VELKC
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+if ! command -v nvim >/dev/null 2>&1; then
+    . "$here/../../skip.sh"
+    skip "nvim not found (Debian package neovim)"
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'begin\nbegin message\noutput demo.msg\n1 "Hello"\n1 "World"\n3 "Again"\nend message\nend\n' >"$work/demo.rc"
