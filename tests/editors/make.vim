@@ -59,6 +59,25 @@ call s:Check('full.rc', [
       \ 'end'], [
       \ ['', 0, 0, 'e']])
 
+" A script in another folder than Vim's: its errors point into it, and a
+" clean script's outputs land beside it, not in Vim's working folder.
+call mkdir('sub', 'p')
+call s:Check('sub/bad.rc', [
+      \ 'begin',
+      \ 'begin colour',
+      \ 'end'], [
+      \ ['sub/bad.rc', 2, 7, 'e']])
+call s:Check('sub/good.rc', [
+      \ 'begin',
+      \ 'begin message',
+      \ 'output good.msg',
+      \ '1 "one"',
+      \ 'end message',
+      \ 'end'], [])
+if !filereadable('sub/good.msg') || filereadable('good.msg')
+  call add(s:failures, 'sub/good.rc: good.msg was not written beside the script')
+endif
+
 call writefile(s:failures + [printf('%d failures', len(s:failures))], '/dev/stdout', 'a')
 call delete(s:dir, 'rf')
 if !empty(s:failures)
