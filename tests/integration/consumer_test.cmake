@@ -5,9 +5,9 @@
 #
 #   cmake -DMODE=installed|subdirectory|make -DWORK_DIR=... -DCONSUMER_DIR=...
 #         -DCXX=... [-DSANITIZE_FLAGS=...]
-#         installed:    -DGENERATOR=... -DBUILD_DIR=<velkrc build to install>
+#         installed:    -DGENERATOR=... -DPREFIX=<where velkrc is installed>
 #         subdirectory: -DGENERATOR=... -DSOURCE_DIR=<velkrc sources>
-#         make:         -DBUILD_DIR=<velkrc build to install> -DMAKEFILE=...
+#         make:         -DPREFIX=<where velkrc is installed> -DMAKEFILE=...
 #         -P consumer_test.cmake
 #
 # Under make the consumer is built by the README's Makefile, which uses the
@@ -119,7 +119,7 @@ set(configure_args -S ${src} -B ${build} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=Debu
   -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_INSTALL_PREFIX=${WORK_DIR}/app)
 set(build_command ${CMAKE_COMMAND} --build ${build})
 set(compiling "Compiling resource script ")
-set(prefix ${WORK_DIR}/prefix)
+set(prefix ${PREFIX})
 if(MODE STREQUAL "subdirectory")
   set(velkrc ${build}/velkrc/velkrc)
   # velkrc's tests are off inside another build: GoogleTest is not looked for.
@@ -127,7 +127,6 @@ if(MODE STREQUAL "subdirectory")
   list(APPEND configure_args -DGREETER_VELKRC_SOURCES=${SOURCE_DIR}
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON)
 else()
-  run_step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
   set(velkrc ${prefix}/bin/velkrc)
   list(APPEND configure_args -DCMAKE_PREFIX_PATH=${prefix}
     "-DCMAKE_CXX_FLAGS=${SANITIZE_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${SANITIZE_FLAGS}")
@@ -222,5 +221,20 @@ list(SORT installed)
 if(NOT installed STREQUAL "colors.col;greeter.mnu;hello.msg")
   string(JOIN ", " installed ${installed})
   fail("installed resources: ${installed}")
+endif()
+if(MODE STREQUAL "subdirectory")
+  # velkrc inside the application's build gives velkc and the loader, and
+  # nothing of its own to install: no velkdump, velkls or example.
+  foreach(extra velkdump velkls examples/read_messages)
+    if(EXISTS ${build}/velkrc/${extra})
+      fail("velkrc built ${extra} inside the application's build")
+    endif()
+  endforeach()
+  file(GLOB_RECURSE everything RELATIVE ${WORK_DIR}/app ${WORK_DIR}/app/*)
+  list(SORT everything)
+  if(NOT everything STREQUAL "bin/greeter;share/greeter/colors.col;share/greeter/greeter.mnu;share/greeter/hello.msg")
+    string(JOIN ", " everything ${everything})
+    fail("the application's install holds: ${everything}")
+  endif()
 endif()
 file(REMOVE_RECURSE ${WORK_DIR})

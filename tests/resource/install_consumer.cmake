@@ -1,7 +1,7 @@
-# Installs the build into a fresh prefix, builds a one-file application
-# against the installed package, and has it read a message file that the
-# installed velkrc compiled. Run with -DBUILD_DIR= -DWORK_DIR= -DCONSUMER_DIR=
-# -DCXX= and optionally -DSANITIZE_FLAGS=.
+# Checks the installed files in a prefix the build was installed into, builds
+# a one-file application against the installed package, and has it read a
+# message file that the installed velkrc compiled. Run with -DPREFIX=
+# -DWORK_DIR= -DCONSUMER_DIR= -DCXX= and optionally -DSANITIZE_FLAGS=.
 cmake_minimum_required(VERSION 3.25)
 
 function(run_step)
@@ -12,10 +12,9 @@ function(run_step)
   set(step_output "${out}" PARENT_SCOPE)
 endfunction()
 
-set(prefix ${WORK_DIR}/prefix)
+set(prefix ${PREFIX})
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
-run_step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 foreach(path bin/velkrc bin/velkdump share/man/man1/velkrc.1 share/man/man1/velkdump.1
              include/velkrc/resource/resource.h include/velkrc/resource/message_file.h)
