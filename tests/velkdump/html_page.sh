@@ -11,11 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 velkrc=$1
 velkdump=$2
 
-skip() {
-    echo "SKIPPED: $1"
-    if [ "$CI" = true ]; then exit 1; fi
-    exit 77
-}
+. "$here/../skip.sh"
 
 browser=$(command -v chromium || command -v chromium-browser) ||
     skip "chromium not found (Debian package chromium)"

@@ -8,11 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 velkrc=$1
 velkdump=$2
 
-skip() {
-    echo "SKIPPED: $1"
-    if [ "$CI" = true ]; then exit 1; fi
-    exit 77
-}
+. "$here/../skip.sh"
 
 command -v tmux >/dev/null 2>&1 || skip "tmux not found (Debian package tmux)"
 
