@@ -10,6 +10,8 @@ include(CMakePackageConfigHelpers)
 install(TARGETS velkrc velkc EXPORT velkrcTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Editor files: Vim and Neovim runtime files, the VS Code extension.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velkrc/editors)
+# The README: the SARIF logs of velkc name it as the tool's documentation.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/velkrc.1 ${PROJECT_SOURCE_DIR}/man/velkc.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 

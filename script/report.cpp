@@ -431,6 +431,8 @@ void report_args(const SourceFile& src, ReportId id, const ReportPlace& place, i
     report.system_error = system_error;
     report.arg_count = static_cast<int16_t>(count);
     report.args = args;
+    report.related = ReportPlace{};
+    report.fix = nullptr;
     emit_report(src.sink, report);
 }
 

@@ -95,6 +95,9 @@ struct Report {
     int32_t system_error; // errno of a failed system call behind the report, else 0
     int16_t arg_count;
     const ReportArg* args; // arg_count of them
+    // Another place the report is about (a number's first use); known == false when none.
+    ReportPlace related;
+    const char* fix; // the text that would mend the symbol at `place`, or nullptr
 };
 // `reread`: every section reads its entries twice, and a report about text
 // that both readings meet is made twice, with the same id and place; the

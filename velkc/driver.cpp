@@ -12,6 +12,7 @@
 #include "script/source_file.h"
 #include "velkc/gnu_sink.h"
 #include "velkc/options.h"
+#include "velkc/sarif_log.h"
 #include "velkc/velkc.h"
 
 namespace {
@@ -49,12 +50,11 @@ void report_unreadable(const VelkcOptions& options, bool color, const ScriptName
         // As velkrc prints it: no newline.
         console_print(ConsoleStream::ERR, "Can't open ");
         console_print(ConsoleStream::ERR, name.shown);
-        return;
     }
     char text[4096 + 256];
     std::snprintf(text, sizeof text, "cannot read the script '%s': %s", name.shown,
                   std::strerror(reason));
-    print_velkc_error(color, text);
+    print_velkc_script_error(color, text);
 }
 
 // Colour as compilers do: on request, or on a terminal unless NO_COLOR is set.
@@ -76,20 +76,20 @@ void report_unwritten(const VelkcOptions& options, bool color, const UnwrittenOu
         console_print(ConsoleStream::ERR, "Can't write ");
         console_print(ConsoleStream::ERR, output.path);
         console_print(ConsoleStream::ERR, "\n");
-        return;
     }
     char text[3 * 4096];
     std::snprintf(text, sizeof text, "cannot write the output file '%s': %s", output.path,
                   output.reason > 0 ? std::strerror(output.reason)
                                     : "its section did not finish it");
-    print_velkc_error(color, text);
+    print_velkc_report(color, ReportId::CANT_WRITE, text);
 }
 
 // Compiles one script; false when it failed in any way.
 bool compile_one(SourceFile& src, const VelkcOptions& options, bool color, StagedOutputs& outputs,
-                 const ScriptName& name) {
+                 SarifLog* log, const ScriptName& name) {
     static VelkcSink sink; // tables of some kilobytes: not on the stack
-    start_sink(sink, &src, options.diagnostics == DiagnosticForm::GNU, color);
+    start_sink(sink, &src, options.diagnostics, color, log);
+    if (log != nullptr) set_sarif_script(*log, name.path);
     src.sink = velkc_report_sink(sink);
     open_script(src, name);
     if (src.open_failed != 0) {
@@ -133,9 +133,24 @@ bool output_folder_usable(const VelkcOptions& options, bool color) {
     return false;
 }
 
+// The run's log, when it has one: on the error stream, in a file, or both.
+SarifLog* start_log(const VelkcOptions& options) {
+    if (options.diagnostics != DiagnosticForm::SARIF && options.sarif_output == nullptr)
+        return nullptr;
+    static SarifLog log; // buffers of some kilobytes: not on the stack
+    const int reason =
+        start_sarif_log(log, options.diagnostics == DiagnosticForm::SARIF, options.sarif_output);
+    if (reason == 0) return &log;
+    char text[4096 + 256];
+    std::snprintf(text, sizeof text, "cannot write the SARIF log '%s': %s", options.sarif_output,
+                  std::strerror(reason));
+    print_velkc_error(false, text);
+    return nullptr;
+}
+
 // What velkc printed on standard output is a result (a build system reads the
 // list of outputs from it): one that could not be written fails the run.
-int finish(int status) {
+int finish(int status, SarifLog* log = nullptr, const char* log_path = nullptr) {
     output_target() = classic_output_target();
     largest_mode = 0;
     errno = 0;
@@ -147,6 +162,16 @@ int finish(int status) {
         print_velkc_error(false, text);
         std::clearerr(console().out);
         if (status == kStatusDone) status = kStatusFailed;
+    }
+    if (log != nullptr) {
+        route_velkc_errors(nullptr, DiagnosticForm::GNU);
+        if (const int reason = finish_sarif_log(*log, status); reason != 0) {
+            char text[4096 + 256];
+            std::snprintf(text, sizeof text, "cannot write the SARIF log '%s': %s", log_path,
+                          std::strerror(reason));
+            print_velkc_error(false, text);
+            status = kStatusFailed;
+        }
     }
     std::fflush(console().err);
     return status;
@@ -168,18 +193,22 @@ int velkc_main(int argc, char** argv) {
     }
     largest_mode = options.highest ? 1 : 0;
     const bool color = use_color(options);
+    SarifLog* log = start_log(options);
+    if (log == nullptr && options.sarif_output != nullptr) return finish(kStatusFailed);
+    route_velkc_errors(log, options.diagnostics);
     static StagedOutputs outputs; // megabytes of tables: not on the stack
     const bool keep = !options.check && !options.list_outputs;
     start_outputs(outputs, OutputOptions{options.output_dir, keep, options.list_outputs,
                                          options.stats, true, options.list_outputs});
     output_target() = staged_output_target(outputs);
-    if (!output_folder_usable(options, color)) return finish(kStatusFailed);
+    if (!output_folder_usable(options, color))
+        return finish(kStatusFailed, log, options.sarif_output);
     static SourceFile src{}; // holds a stream buffer: too large for the stack
     int status = kStatusDone;
     for (int i = options.first_script; i < argc; ++i) {
-        const bool compiled = compile_one(src, options, color, outputs, script_name(argv[i]));
+        const bool compiled = compile_one(src, options, color, outputs, log, script_name(argv[i]));
         // A listing still serves a broken script: its outputs are what it will write once mended.
         if (!compiled && !(options.list_outputs && src.open_failed == 0)) status = kStatusFailed;
     }
-    return finish(status);
+    return finish(status, log, options.sarif_output);
 }

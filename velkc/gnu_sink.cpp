@@ -1,6 +1,8 @@
 #include "velkc/gnu_sink.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -265,27 +267,64 @@ bool seen_before(VelkcSink& sink, const Report& report) {
     return false;
 }
 
+// The report's text as the GNU line has it, into the run's log.
+void log_result(VelkcSink& sink, const Report& report) {
+    char text[kReportTextCapacity + 256];
+    size_t size = format_report(report, ReportForm::CLEARER, text, kReportTextCapacity);
+    if (report.system_error != 0) {
+        const int length = std::snprintf(text + size, sizeof text - size, ": %s",
+                                         output_failure_text(report.system_error));
+        if (length > 0) size = std::min(size + static_cast<size_t>(length), sizeof text - 1);
+    }
+    const int fd = sink.src != nullptr ? sink.src->stream.fd : -1;
+    add_sarif_result(*sink.sarif, report, fd, text, size);
+}
+
 void emit(void* state, const Report& report) {
     auto& sink = *static_cast<VelkcSink*>(state);
     // The second reading of a section repeats what the first reported: once is
     // enough. A result (--highest) comes from a single reading.
-    if (sink.gnu && report.severity != ReportSeverity::RESULT && seen_before(sink, report) &&
-        report.reread)
-        return;
+    const bool once = sink.gnu || sink.sarif != nullptr;
+    const bool repeat = once && report.severity != ReportSeverity::RESULT &&
+                        seen_before(sink, report) && report.reread;
+    if (repeat && sink.gnu) return;
+    if (!repeat && sink.sarif != nullptr) log_result(sink, report);
     if (report.severity == ReportSeverity::ERROR) ++sink.errors;
     if (report.severity == ReportSeverity::WARNING) ++sink.warnings;
-    if (sink.gnu)
-        emit_gnu(sink, report);
-    else if (report.id != ReportId::DUPLICATE_OUTPUT) // velkrc has no words for it
+    if (sink.gnu) {
+        if (sink.lines || report.severity == ReportSeverity::RESULT) emit_gnu(sink, report);
+    } else if (report.id != ReportId::DUPLICATE_OUTPUT) { // velkrc has no words for it
         classic_emit(nullptr, report);
+    }
+}
+
+// Where velkc's own reports go.
+struct ErrorRoute {
+    SarifLog* log;
+    DiagnosticForm form;
+};
+ErrorRoute error_route{nullptr, DiagnosticForm::GNU};
+
+void print_error_line(bool color, const char* text) {
+    if (color) err(kBold);
+    err("velkc:");
+    if (color) err(kReset);
+    err(' ');
+    severity_word(color, ReportSeverity::ERROR);
+    err(text);
+    err('\n');
+    flush_report_line();
 }
 
 } // namespace
 
-void start_sink(VelkcSink& sink, const SourceFile* src, bool gnu, bool color) {
+void start_sink(VelkcSink& sink, const SourceFile* src, DiagnosticForm form, bool color,
+                SarifLog* sarif) {
     sink.src = src;
-    sink.gnu = gnu;
+    sink.gnu = form != DiagnosticForm::CLASSIC;
+    sink.lines = form == DiagnosticForm::GNU;
     sink.color = color;
+    sink.sarif = sarif;
     sink.errors = 0;
     sink.warnings = 0;
     sink.remembered_count = 0;
@@ -298,13 +337,21 @@ ReportSink velkc_report_sink(VelkcSink& sink) {
     return ReportSink{emit, &sink};
 }
 
+void route_velkc_errors(SarifLog* log, DiagnosticForm form) {
+    error_route = ErrorRoute{log, form};
+}
+
 void print_velkc_error(bool color, const char* text) {
-    if (color) err(kBold);
-    err("velkc:");
-    if (color) err(kReset);
-    err(' ');
-    severity_word(color, ReportSeverity::ERROR);
-    err(text);
-    err('\n');
-    flush_report_line();
+    if (error_route.form != DiagnosticForm::SARIF) print_error_line(color, text);
+    if (error_route.log != nullptr) add_sarif_failure(*error_route.log, text, false);
+}
+
+void print_velkc_script_error(bool color, const char* text) {
+    if (error_route.form == DiagnosticForm::GNU) print_error_line(color, text);
+    if (error_route.log != nullptr) add_sarif_failure(*error_route.log, text, true);
+}
+
+void print_velkc_report(bool color, ReportId id, const char* text) {
+    if (error_route.form == DiagnosticForm::GNU) print_error_line(color, text);
+    if (error_route.log != nullptr) add_sarif_placeless(*error_route.log, id, text);
 }

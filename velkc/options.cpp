@@ -16,6 +16,7 @@ enum LongOnly : int {
     kDiagnostics,
     kColor,
     kVersion,
+    kSarifOutput,
 };
 
 constexpr option kLongOptions[] = {
@@ -27,6 +28,7 @@ constexpr option kLongOptions[] = {
     {"warnings-as-errors", no_argument, nullptr, 'E'},
     {"diagnostics", required_argument, nullptr, kDiagnostics},
     {"color", required_argument, nullptr, kColor},
+    {"sarif-output", required_argument, nullptr, kSarifOutput},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -50,8 +52,10 @@ constexpr char kHelpText[] =
     "                             instead of writing those files\n"
     "  -W error, --warnings-as-errors\n"
     "                             treat warnings as errors\n"
-    "      --diagnostics=FORM     gnu (SCRIPT:LINE:COLUMN, the default) or classic\n"
-    "                             (exactly what velkrc prints)\n"
+    "      --diagnostics=FORM     gnu (SCRIPT:LINE:COLUMN, the default), classic\n"
+    "                             (exactly what velkrc prints) or sarif (one\n"
+    "                             SARIF 2.1.0 log of the whole run)\n"
+    "      --sarif-output=FILE    also write the SARIF log of the run to FILE\n"
     "      --color=WHEN           colour diagnostics: auto (the default), always, never\n"
     "  -h, --help                 print this help and exit\n"
     "      --version              print the version and exit\n"
@@ -79,8 +83,10 @@ int take_diagnostics(const char* value, VelkcOptions& options) {
         options.diagnostics = DiagnosticForm::GNU;
     } else if (std::strcmp(value, "classic") == 0) {
         options.diagnostics = DiagnosticForm::CLASSIC;
+    } else if (std::strcmp(value, "sarif") == 0) {
+        options.diagnostics = DiagnosticForm::SARIF;
     } else {
-        return wrong("unknown diagnostic form '%s' (gnu or classic)", value);
+        return wrong("unknown diagnostic form '%s' (gnu, classic or sarif)", value);
     }
     return 0;
 }
@@ -148,6 +154,10 @@ int take_option(int ch, char** argv, VelkcOptions& options) {
     case kDiagnostics: return take_diagnostics(optarg, options);
     case kColor: return take_color(optarg, options);
     case kVersion: options.version = true; return 0;
+    case kSarifOutput:
+        if (optarg[0] == '\0') return wrong("%s", "the SARIF log's name is empty");
+        options.sarif_output = optarg;
+        return 0;
     case ':': return wrong("option '%s' needs an argument", written_option(argv, optind - 1));
     default: return wrong_option(argv);
     }
@@ -157,8 +167,8 @@ int take_option(int ch, char** argv, VelkcOptions& options) {
 
 int parse_velkc_options(int argc, char** argv, VelkcOptions& options) {
     options = VelkcOptions{
-        nullptr,           false, false, false, false, false, false, false, DiagnosticForm::GNU,
-        ColorChoice::AUTO, argc};
+        nullptr,           false,   false, false, false, false, false, false, DiagnosticForm::GNU,
+        ColorChoice::AUTO, nullptr, argc};
     optind = 0; // 0 starts the scan afresh, also for a second run in one process
     opterr = 0;
     for (;;) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // velkc's command line: GNU-style options, then the scripts.
-enum class DiagnosticForm { GNU, CLASSIC };
+enum class DiagnosticForm { GNU, CLASSIC, SARIF };
 enum class ColorChoice { AUTO, ALWAYS, NEVER };
 
 struct VelkcOptions {
@@ -15,7 +15,8 @@ struct VelkcOptions {
     bool version;
     DiagnosticForm diagnostics;
     ColorChoice color;
-    int first_script; // index in argv of the first script; argc when there is none
+    const char* sarif_output; // --sarif-output's FILE, or nullptr
+    int first_script;         // index in argv of the first script; argc when there is none
 };
 
 inline constexpr int kStatusWrongCommandLine = 2;
