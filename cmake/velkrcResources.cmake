@@ -1,5 +1,5 @@
 # velkrc_add_resources(<target> SCRIPTS <script>... [OUTPUT_DIRECTORY <dir>]
-#                      [WARNINGS_AS_ERRORS])
+#                      [WARNINGS_AS_ERRORS] [SARIF_OUTPUT <file>])
 #
 # Compiles resource scripts with velkc as part of the build. The outputs are
 # named inside the scripts, so each script's outputs are learnt at configure
@@ -16,6 +16,13 @@
 # A script with an error fails the build with velkc's diagnostics and leaves
 # the earlier outputs as they were; the next build tries it again. With
 # WARNINGS_AS_ERRORS a script with warnings fails the build in the same way.
+#
+# With SARIF_OUTPUT, <file> (a relative one is taken from the current binary
+# folder) holds the SARIF log of every script of <target> after each build,
+# one run whose results are those of all the scripts: each script's velkc
+# writes its own log (--sarif-output) beside its stamp, also when it fails,
+# and then merges the logs of the target's scripts into <file>, one merge at a
+# time. A script that is up to date keeps the log of its last run.
 #
 # Installed, velkc is the imported velkrc::velkc. When velkrc is part of the
 # same build (add_subdirectory, FetchContent), velkrc::velkc is not built yet
@@ -131,8 +138,64 @@ function(_velkrc_list_outputs out program script output_dir)
   set(${out} "${outputs}" PARENT_SCOPE)
 endfunction()
 
+# Merges the SARIF logs named in `list_file` that exist into `sarif`: the
+# first log with the results and the invocations of the others behind its own.
+function(_velkrc_merge_sarif_logs list_file sarif)
+  file(STRINGS "${list_file}" logs)
+  set(merged "")
+  foreach(log IN LISTS logs)
+    if(NOT EXISTS "${log}")
+      continue()
+    endif()
+    file(READ "${log}" text)
+    string(JSON ignored ERROR_VARIABLE broken TYPE "${text}" runs 0 results)
+    if(broken)
+      message(WARNING "velkrc_add_resources: ${log} is no SARIF log of velkc (${broken})")
+      continue()
+    endif()
+    if(merged STREQUAL "")
+      set(merged "${text}")
+      continue()
+    endif()
+    foreach(member results invocations)
+      string(JSON total LENGTH "${merged}" runs 0 ${member})
+      string(JSON count LENGTH "${text}" runs 0 ${member})
+      set(index 0)
+      while(index LESS count)
+        string(JSON item GET "${text}" runs 0 ${member} ${index})
+        string(JSON merged SET "${merged}" runs 0 ${member} ${total} "${item}")
+        math(EXPR index "${index} + 1")
+        math(EXPR total "${total} + 1")
+      endwhile()
+    endforeach()
+  endforeach()
+  if(merged STREQUAL "")
+    return()
+  endif()
+  string(RANDOM LENGTH 8 suffix)
+  file(WRITE "${sarif}.${suffix}" "${merged}\n")
+  file(RENAME "${sarif}.${suffix}" "${sarif}")
+endfunction()
+
+# In script mode: one script's velkc run with its log, then the merge. The
+# build learns velkc's exit status from the status file, so that the merge
+# runs whatever velkc found.
+function(_velkrc_compile_with_sarif)
+  set(warnings)
+  if(VELKRC_SARIF_WARNINGS)
+    set(warnings --warnings-as-errors)
+  endif()
+  execute_process(COMMAND "${VELKRC_SARIF_VELKC}" ${warnings} -o "${VELKRC_SARIF_OUTPUT_DIR}"
+    "--sarif-output=${VELKRC_SARIF_LOG}" "${VELKRC_SARIF_SCRIPT}" RESULT_VARIABLE status)
+  file(WRITE "${VELKRC_SARIF_LOG}.status" "${status}")
+  get_filename_component(stamp_dir "${VELKRC_SARIF_LOG}" DIRECTORY)
+  file(LOCK "${stamp_dir}/sarif.lock" GUARD FUNCTION TIMEOUT 600)
+  _velkrc_merge_sarif_logs("${VELKRC_SARIF_LIST}" "${VELKRC_SARIF_FILE}")
+endfunction()
+
 function(velkrc_add_resources target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "WARNINGS_AS_ERRORS" "OUTPUT_DIRECTORY" "SCRIPTS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WARNINGS_AS_ERRORS" "OUTPUT_DIRECTORY;SARIF_OUTPUT"
+    "SCRIPTS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "velkrc_add_resources: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -172,6 +235,17 @@ function(velkrc_add_resources target)
   endif()
 
   set(stamp_dir "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.velkrc")
+  set(sarif "${arg_SARIF_OUTPUT}")
+  if(sarif)
+    cmake_path(ABSOLUTE_PATH sarif BASE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" NORMALIZE)
+    get_property(earlier GLOBAL PROPERTY "_VELKRC_SARIF ${target}")
+    if(earlier AND NOT earlier STREQUAL sarif)
+      message(FATAL_ERROR "velkrc_add_resources: ${target} already collects its SARIF log in "
+        "${earlier}")
+    endif()
+    set_property(GLOBAL PROPERTY "_VELKRC_SARIF ${target}" "${sarif}")
+    file(WRITE "${stamp_dir}/passed.status" "0")
+  endif()
   set(all_outputs)
   set(all_stamps)
   foreach(script IN LISTS arg_SCRIPTS)
@@ -200,9 +274,21 @@ function(velkrc_add_resources target)
     if(shown MATCHES "^\\.\\./")
       set(shown "${script}")
     endif()
+    set(compile COMMAND velkrc::velkc ${warnings} -o "${output_dir}" "${script}")
+    if(sarif)
+      set(log "${stamp_dir}/${name}-${hash}.sarif")
+      set_property(GLOBAL APPEND PROPERTY "_VELKRC_SARIF_LOGS ${target}" "${log}")
+      set(compile
+        COMMAND "${CMAKE_COMMAND}" "-DVELKRC_SARIF_VELKC=$<TARGET_FILE:velkrc::velkc>"
+          "-DVELKRC_SARIF_SCRIPT=${script}" "-DVELKRC_SARIF_OUTPUT_DIR=${output_dir}"
+          "-DVELKRC_SARIF_WARNINGS=${arg_WARNINGS_AS_ERRORS}" "-DVELKRC_SARIF_LOG=${log}"
+          "-DVELKRC_SARIF_LIST=${stamp_dir}/sarif-logs.txt" "-DVELKRC_SARIF_FILE=${sarif}"
+          -P "${CMAKE_CURRENT_FUNCTION_LIST_FILE}"
+        COMMAND "${CMAKE_COMMAND}" -E compare_files "${log}.status" "${stamp_dir}/passed.status")
+    endif()
     add_custom_command(OUTPUT "${stamp}" ${outputs}
       COMMAND "${CMAKE_COMMAND}" -E make_directory "${output_dir}" "${stamp_dir}"
-      COMMAND velkrc::velkc ${warnings} -o "${output_dir}" "${script}"
+      ${compile}
       COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
       DEPENDS "${script}" velkrc::velkc
       COMMENT "Compiling resource script ${shown}"
@@ -225,4 +311,13 @@ function(velkrc_add_resources target)
     add_dependencies(${target} ${helper})
   endif()
   set_property(TARGET ${target} APPEND PROPERTY VELKRC_RESOURCE_OUTPUTS ${all_outputs})
+  if(sarif)
+    get_property(logs GLOBAL PROPERTY "_VELKRC_SARIF_LOGS ${target}")
+    list(JOIN logs "\n" logs)
+    file(WRITE "${stamp_dir}/sarif-logs.txt" "${logs}\n")
+  endif()
 endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED VELKRC_SARIF_LOG)
+  _velkrc_compile_with_sarif()
+endif()

@@ -87,6 +87,36 @@ function(expect_outputs_as_velkrc what)
   endforeach()
 endfunction()
 
+# The results of greeter.sarif, the target's SARIF log, as "RULE LINE:COLUMN"
+# each, match ARGN in order.
+function(expect_sarif what)
+  if(MODE STREQUAL "make")
+    return()
+  endif()
+  if(NOT EXISTS ${build}/greeter.sarif)
+    fail("${what}: greeter.sarif was not written")
+  endif()
+  file(READ ${build}/greeter.sarif log)
+  string(JSON count ERROR_VARIABLE broken LENGTH "${log}" runs 0 results)
+  if(broken)
+    fail("${what}: greeter.sarif: ${broken}")
+  endif()
+  set(found)
+  set(index 0)
+  while(index LESS count)
+    string(JSON rule GET "${log}" runs 0 results ${index} ruleId)
+    string(JSON line GET "${log}" runs 0 results ${index} locations 0 physicalLocation region
+      startLine)
+    string(JSON column GET "${log}" runs 0 results ${index} locations 0 physicalLocation region
+      startColumn)
+    list(APPEND found "${rule} ${line}:${column}")
+    math(EXPR index "${index} + 1")
+  endwhile()
+  if(NOT "${found}" STREQUAL "${ARGN}")
+    fail("${what}: greeter.sarif holds [${found}], not [${ARGN}]")
+  endif()
+endfunction()
+
 function(expect_file_hex what path hex)
   file(READ ${path} bytes HEX)
   if(NOT bytes STREQUAL hex)
@@ -146,6 +176,7 @@ endif()
 set(outputs greeter.msg greeter.mnu colors.col)
 build(pass "first build")
 expect_compiled("first build" greeter.rc colors.rc)
+expect_sarif("first build")
 expect_outputs_as_velkrc("first build" ${outputs})
 # Header 100, kind 3, one color, one velkcol; color 1 rgb 200 100 50; velkcol 7 1.
 expect_file_hex("first build" ${build}/res/colors.col
@@ -177,12 +208,15 @@ foreach(attempt "a script with an error" "the same error, built again")
   build(fail "${attempt}")
   expect_in_log("${attempt}" "greeter.rc:7:5: error: ")
   expect_outputs_saved("${attempt}" ${outputs})
+  # 'end' is followed by 'mesage' where 'message' was expected.
+  expect_sarif("${attempt}" "EXPECTED_SYMBOL 7:5")
 endforeach()
 
 string(REPLACE "Hello from greeter" "Hello again" mended "${greeter_script}")
 file(WRITE ${src}/greeter.rc "${mended}")
 build(pass "the error mended")
 expect_compiled("the error mended" greeter.rc)
+expect_sarif("the error mended")
 expect_outputs_as_velkrc("the error mended" ${outputs})
 
 # A character that starts no symbol is a warning: here at line 5 column 13.
