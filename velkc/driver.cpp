@@ -163,8 +163,9 @@ int finish(int status, SarifLog* log = nullptr, const char* log_path = nullptr) 
         std::clearerr(console().out);
         if (status == kStatusDone) status = kStatusFailed;
     }
+    // The log is complete: what goes wrong from here on is a GNU line.
+    route_velkc_errors(nullptr, DiagnosticForm::GNU);
     if (log != nullptr) {
-        route_velkc_errors(nullptr, DiagnosticForm::GNU);
         if (const int reason = finish_sarif_log(*log, status); reason != 0) {
             char text[4096 + 256];
             std::snprintf(text, sizeof text, "cannot write the SARIF log '%s': %s", log_path,

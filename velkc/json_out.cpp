@@ -178,6 +178,12 @@ void json_bool(JsonOut& out, bool value) {
         put(out, "false", 5);
 }
 
+void json_break(JsonOut& out) {
+    separate(out);
+    put(out, '\n');
+    out.after_key = true; // the comma is written: the item follows without one
+}
+
 void json_raw(JsonOut& out, const char* bytes, size_t size) {
     put(out, bytes, size);
 }

@@ -39,8 +39,11 @@ void json_string(JsonOut& out, const char* text);
 void json_string(JsonOut& out, const char* text, size_t size);
 void json_number(JsonOut& out, int64_t value);
 void json_bool(JsonOut& out, bool value);
-// Bytes written as they stand: a line break between values, or a value
-// another writer made (its commas are its own).
+// Puts the next item of the open array or object on a line of its own, its
+// comma before the line break.
+void json_break(JsonOut& out);
+// Bytes written as they stand: a value another writer made (its commas are
+// its own), or a line break.
 void json_raw(JsonOut& out, const char* bytes, size_t size);
 // Marks the open object or array as holding items, so that the next value
 // gets a comma: after json_raw wrote some of its items.

@@ -73,7 +73,7 @@ void put_rules(JsonOut& out) {
     for (int i = 0; i < kReportCount; ++i) {
         const auto id = static_cast<ReportId>(i);
         if (!is_rule(id)) continue;
-        json_raw(out, "\n", 1);
+        json_break(out);
         json_begin_object(out);
         json_key(out, "id");
         json_string(out, report_row(id).name);
@@ -203,7 +203,7 @@ void put_fix(SarifLog& log, JsonOut& out, const Region& region, const char* fix)
 
 void begin_result(JsonOut& out, ReportId id, ReportSeverity severity, const char* text,
                   size_t size) {
-    json_raw(out, "\n", 1);
+    json_break(out);
     json_begin_object(out);
     json_key(out, "ruleId");
     json_string(out, report_row(id).name);
@@ -357,8 +357,7 @@ void add_sarif_failure(SarifLog& log, const char* text, bool about_script) {
     if (log.notes_fd < 0) return; // the failure is known, its words are lost
     static JsonOut note;
     start_json(note, false, log.notes_fd);
-    if (log.note_count > 0) json_raw(note, ",", 1);
-    json_raw(note, "\n", 1);
+    json_raw(note, log.note_count > 0 ? ",\n" : "\n", log.note_count > 0 ? 2 : 1);
     json_begin_object(note);
     json_key(note, "level");
     json_string(note, "error");
@@ -382,7 +381,7 @@ void add_sarif_failure(SarifLog& log, const char* text, bool about_script) {
 int finish_sarif_log(SarifLog& log, int exit_status) {
     JsonOut& out = log.out;
     json_end_array(out);
-    json_raw(out, "\n", 1);
+    json_break(out);
     json_key(out, "invocations");
     json_begin_array(out);
     json_begin_object(out);
