@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/velkc/child.h"
 
@@ -58,10 +59,10 @@ class InterruptedRun : public InFreshFolder<> {
             write_file(dir_ / target_name(s), "earlier version of " + target_name(s) + "\n");
     }
 
-    // Starts velkc on the script, sends `sig` once it writes its first output,
-    // returns the wait status.
-    int run_and_signal(int sig) {
-        const pid_t pid = start_velkc(dir_, {"big.rc"});
+    // Starts velkc on the script, sends `sig` once it writes its first output
+    // (or its SARIF log), returns the wait status.
+    int run_and_signal(int sig, std::vector<std::string> args = {"big.rc"}) {
+        const pid_t pid = start_velkc(dir_, args);
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!writes_unnamed_file(pid) && std::chrono::steady_clock::now() < give_up) {
         }
@@ -70,8 +71,7 @@ class InterruptedRun : public InFreshFolder<> {
     }
 
     // Every target is its earlier version, and nothing else is there.
-    void expect_targets_intact() {
-        std::set<std::string> expected = {"big.rc"};
+    void expect_targets_intact(std::set<std::string> expected = {"big.rc"}) {
         for (int s = 0; s < kSections; ++s) {
             const std::string name = target_name(s);
             expected.insert(name);
@@ -95,6 +95,17 @@ TEST_F(InterruptedRun, SigtermAndSigintLeaveNoTemporaryFile) {
         const int status = run_and_signal(sig);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
         expect_targets_intact();
+    }
+}
+
+// The SARIF log is a file like the outputs: the run ends, the earlier log stays.
+TEST_F(InterruptedRun, TheSarifLogOfAKilledRunKeepsItsEarlierBytes) {
+    write_file(dir_ / "ci.sarif", "an earlier log\n");
+    for (const int sig : {SIGKILL, SIGTERM}) {
+        const int status = run_and_signal(sig, {"--sarif-output=ci.sarif", "big.rc"});
+        EXPECT_TRUE(WIFSIGNALED(status)) << "signal " << sig;
+        expect_targets_intact({"big.rc", "ci.sarif"});
+        EXPECT_EQ(read_file(dir_ / "ci.sarif"), "an earlier log\n");
     }
 }
 
