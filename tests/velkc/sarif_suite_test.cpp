@@ -1,8 +1,10 @@
 // For every script of the end-to-end suite that has reports, the SARIF log
 // holds the GNU form's reports one for one: the same count and order, and for
 // each the level, the line, the column (counted in characters where the GNU
-// line counts bytes) and the text. With VELKC_SARIF_LOG_DIR set, each such
-// log is also kept there, for the SARIF multitool to validate.
+// line counts bytes) and the text. Written to a file beside the GNU or the
+// classic form, the log leaves their bytes as they are. With
+// VELKC_SARIF_LOG_DIR set, each log is also kept there, for the SARIF
+// multitool to validate.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -178,6 +180,35 @@ TEST(SarifSuite, EveryBrokenScriptOfTheSuiteGivesTheGnuReportsOneForOne) {
                 std::ofstream(fs::path(keep) / log_name(case_file, script.path, compared),
                               std::ios::binary)
                     << sarif.err;
+
+            // The same log in a file leaves the bytes of either form as they were.
+            for (const char* form : {"--diagnostics=gnu", "--diagnostics=classic"}) {
+                SCOPED_TRACE(form);
+                run.args = {"--color=never", form, "--", script.path};
+                const e2e::Outcome plain = e2e::run_in_fresh_folder(run);
+                run.args = {"--color=never", form, "--sarif-output=velkc-log.sarif", "--",
+                            script.path};
+                const e2e::Outcome logged = e2e::run_in_fresh_folder(run);
+                EXPECT_EQ(logged.status, plain.status);
+                EXPECT_TRUE(logged.err == plain.err)
+                    << e2e::describe_difference("stderr", plain.err, logged.err);
+                EXPECT_EQ(logged.out, plain.out);
+                const e2e::Entry* file = e2e::find_entry(logged, "velkc-log.sarif");
+                ASSERT_NE(file, nullptr);
+                const json kept = json::parse(file->content, nullptr, false);
+                ASSERT_FALSE(kept.is_discarded()) << file->content;
+                EXPECT_EQ(sarif_reports(kept), expected);
+                // Beside the log the run leaves what it leaves without one.
+                std::vector<std::string> paths;
+                for (const e2e::Entry& entry : plain.entries)
+                    paths.push_back(entry.path);
+                paths.push_back("velkc-log.sarif");
+                std::sort(paths.begin(), paths.end());
+                std::vector<std::string> found;
+                for (const e2e::Entry& entry : logged.entries)
+                    found.push_back(entry.path);
+                EXPECT_EQ(found, paths);
+            }
         }
     }
     // The suite holds well over a hundred broken scripts; few means the search broke.
