@@ -46,8 +46,11 @@ void separate(JsonOut& out) {
         out.after_key = false;
         return;
     }
-    if (out.depth > 0 && out.has_items[out.depth - 1]) put(out, ',');
-    if (out.depth > 0) out.has_items[out.depth - 1] = true;
+    // Deeper than the table of items goes, the deepest entry stands in.
+    const int level = out.depth < kJsonDepthMax ? out.depth : kJsonDepthMax;
+    if (level == 0) return;
+    if (out.has_items[level - 1]) put(out, ',');
+    out.has_items[level - 1] = true;
 }
 
 void open_nest(JsonOut& out, char bracket) {
@@ -189,5 +192,6 @@ void json_raw(JsonOut& out, const char* bytes, size_t size) {
 }
 
 void json_mark_items(JsonOut& out) {
-    if (out.depth > 0) out.has_items[out.depth - 1] = true;
+    const int level = out.depth < kJsonDepthMax ? out.depth : kJsonDepthMax;
+    if (level > 0) out.has_items[level - 1] = true;
 }

@@ -8,11 +8,12 @@
 #include "velkc/staged_file.h"
 
 // The SARIF 2.1.0 log of one velkc run, for build servers and review tools:
-// one run with velkc as its tool and every row of the report table as a
-// rule, one result for each report, and one invocation whose notifications
-// say what kept velkc from reading a script. The results are written as they
-// come, to the error stream and or the file of --sarif-output; the
-// notifications are gathered in an anonymous file until the end.
+// one run with velkc as its tool and every row of the report table but the
+// results of --highest as a rule, one result for each report, and one
+// invocation whose notifications say what kept velkc from reading a script.
+// The results are written as they come, to the error stream, the file of
+// --sarif-output, or both; the notifications are gathered in an anonymous
+// file until the end.
 //
 // A result's place gives the line, and its columns in Unicode code points
 // (the log's columnKind), as well as the byte offset and byte length of the
@@ -36,8 +37,8 @@ struct SarifLog {
     ColumnCache columns;
 };
 
-// Starts the log on the error stream (`to_err`) and or in the file at
-// `path` (nullptr for none). 0, or the errno of the file that cannot be made.
+// Starts the log on the error stream (`to_err`), in the file at `path`
+// (nullptr for none), or both. 0, or the errno of the file that cannot be made.
 int start_sarif_log(SarifLog& log, bool to_err, const char* path);
 
 // The script the next results and notifications are about; `name` is the
