@@ -55,6 +55,36 @@ void encode_path(char* out, size_t size, const char* path) {
     out[used] = '\0';
 }
 
+// The README installed with velkc: up from the folder velkc lies in by the
+// parts of the programs' folder, then down into the documentation's folder.
+void information_uri(char* out, size_t size) {
+    if (VELKC_INFORMATION_URI[0] != '\0') {
+        std::snprintf(out, size, "%s", VELKC_INFORMATION_URI);
+        return;
+    }
+    char path[4096 + 64];
+    const ssize_t length = readlink("/proc/self/exe", path, 4096);
+    bool found = length > 0 && VELKC_BINDIR[0] != '/' && VELKC_DOCDIR[0] != '/';
+    if (found) {
+        path[length] = '\0';
+        int climbs = 1; // the program's own name
+        for (const char* p = VELKC_BINDIR; *p != '\0'; ++p)
+            if (*p == '/' && p[1] != '\0') ++climbs;
+        for (int i = 0; i <= climbs && found; ++i) {
+            char* slash = std::strrchr(path, '/');
+            found = slash != nullptr;
+            if (found) *slash = '\0';
+        }
+    }
+    if (found) {
+        std::strncat(path, "/" VELKC_DOCDIR "/README.md", sizeof path - std::strlen(path) - 1);
+    } else {
+        std::snprintf(path, sizeof path, "%s/README.md", VELKC_FULL_DOCDIR);
+    }
+    std::memcpy(out, "file://", 8);
+    encode_path(out + 7, size - 7, path);
+}
+
 void put_text(JsonOut& out, const char* key, const char* text, size_t size) {
     json_key(out, key);
     json_begin_object(out);
@@ -290,7 +320,9 @@ int start_sarif_log(SarifLog& log, bool to_err, const char* path) {
     json_key(out, "version");
     json_string(out, VELKC_VERSION);
     json_key(out, "informationUri");
-    json_string(out, VELKC_INFORMATION_URI);
+    static char information[kSarifUriMax];
+    information_uri(information, sizeof information);
+    json_string(out, information);
     put_rules(out);
     json_end_object(out);
     json_end_object(out);

@@ -177,6 +177,15 @@ set(outputs greeter.msg greeter.mnu colors.col)
 build(pass "first build")
 expect_compiled("first build" greeter.rc colors.rc)
 expect_sarif("first build")
+if(MODE STREQUAL "installed")
+  # The log names the README installed beside the velkc that wrote it.
+  file(READ ${build}/greeter.sarif log)
+  string(JSON uri GET "${log}" runs 0 tool driver informationUri)
+  if(NOT uri STREQUAL "file://${prefix}/share/doc/velkrc/README.md"
+     OR NOT EXISTS ${prefix}/share/doc/velkrc/README.md)
+    fail("greeter.sarif names ${uri} as velkc's documentation")
+  endif()
+endif()
 expect_outputs_as_velkrc("first build" ${outputs})
 # Header 100, kind 3, one color, one velkcol; color 1 rgb 200 100 50; velkcol 7 1.
 expect_file_hex("first build" ${build}/res/colors.col
