@@ -265,8 +265,12 @@ int skip_separators(SourceFile& src) {
         }
         // A byte behind the '/' can be looked at: the span ends in a Ctrl-Z.
         if (b != '/' || span.bytes[taken + 1] != '*') break;
+        const int64_t first = span_offset(src, span) + taken;
         dos_skip(src.stream, taken + 2);
-        if (!skip_comment_in_buffer(src)) {
+        if (skip_comment_in_buffer(src)) {
+            note_comment(src, first, src.stream.base + src.stream.pos - 1);
+        } else {
+            note_comment_start(src, first);
             const int ch = read_char_in_comment(src);
             src.symbol.begin.offset = dos_last_start(src.stream);
             return ch;
@@ -645,6 +649,7 @@ int32_t comment_stop(const uint8_t* bytes) {
         // A comment on one line, "*/" in the buffer, is passed over here;
         // skip_comment_in_buffer takes every other one.
         if (s.buf[stop] != '*' || s.buf[stop + 1] != '/') return FastScan::COMMENT;
+        note_comment(src, s.base + pos, s.base + stop + 1);
         s.pos = stop + 2;
     }
 }
@@ -714,8 +719,13 @@ template <bool kStore>
 // A comment whose "/*" is the next two bytes of the buffer, then the symbol behind it.
 template <bool kStore>
 [[gnu::noinline]] int16_t scan_after_comment(SourceFile& src, Symbol& sym) {
+    const int64_t first = src.stream.base + src.stream.pos;
     src.stream.pos += 2;
-    if (skip_comment_in_buffer(src)) return scan_symbol_as<kStore>(src, sym);
+    if (skip_comment_in_buffer(src)) {
+        note_comment(src, first, src.stream.base + src.stream.pos - 1);
+        return scan_symbol_as<kStore>(src, sym);
+    }
+    note_comment_start(src, first);
     // As skip_separators goes on inside a comment.
     const int ch = read_char_in_comment(src);
     src.symbol.begin.offset = dos_last_start(src.stream);

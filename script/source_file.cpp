@@ -74,20 +74,27 @@ int strip_comments(SourceFile& src, int ch, bool in_comment) {
             if (next < 0) return '*';
             if (next == '/') {
                 drop_look_ahead(src);
+                note_comment(src, src.comment_first, dos_last_start(src.stream));
                 in_comment = false;
             }
             continue;
         }
         if (ch != '/') return ch;
         DosTextStream& s = src.stream;
+        const int64_t first = dos_last_start(s);
         if (s.put_back_count == 0 && s.buf[s.pos] == '*') {
             // The common comment: "/*" and its body in the buffer, without the store.
             ++s.pos;
             in_comment = !skip_comment_in_buffer(src);
+            if (in_comment)
+                note_comment_start(src, first);
+            else
+                note_comment(src, first, s.base + s.pos - 1);
             continue;
         }
         if (dos_peek(src.stream) != '*') return '/';
         drop_look_ahead(src);
+        note_comment_start(src, first);
         in_comment = true;
     }
 }
@@ -146,6 +153,7 @@ int read_char_in_comment(SourceFile& src) {
 namespace {
 
 void start_reading(SourceFile& src) {
+    src.comment_first = 0;
     src.line = 1;
     src.line_offset = 0;
     src.symbol = SymbolSpan{};
@@ -184,6 +192,11 @@ int read_char_slow(SourceFile& src) {
         return strip_comments(src, ch, false);
     }
     return strip_comments(src, take_char(src), false);
+}
+
+void tell_comment(const SourceFile& src, int64_t first, int64_t last) {
+    if (first < src.reread_until) return;
+    src.observer.comment(src.observer.state, first, last);
 }
 
 void unread_char(SourceFile& src, int ch) {

@@ -24,10 +24,13 @@ struct Symbol;
 struct ReportPlace;
 
 // Told of every symbol that scan_symbol reads, once: a symbol read again after
-// a rewind is not told again. Null by default.
+// a rewind is not told again. Null by default. `comment`, when set, is told of
+// every comment that read_char removes, once, with the offsets of its "/*" and
+// of the '/' of its "*/" (a comment that runs into the end of input is not told).
 struct SymbolObserver {
     void (*seen)(void* state, const Symbol& sym, const ReportPlace& place);
     void* state;
+    void (*comment)(void* state, int64_t first, int64_t last);
 };
 
 // One open resource script. The driver owns one record for the whole run and
@@ -42,6 +45,7 @@ struct SourceFile {
     int64_t reread_until; // a rewind went back from here: text before it is read again
     ReportSink sink;      // set by the caller; left empty, reports print as velkrc's
     SymbolObserver observer;
+    int64_t comment_first; // where the comment being read began, while an observer wants comments
 };
 
 // A remembered place in an open script, for the counting passes.
@@ -97,6 +101,19 @@ inline void count_newlines(SourceFile& src, int32_t newlines, int64_t line_offse
 // The character read_char handed out last, as one end of a symbol.
 inline SymbolEdge last_char_edge(const SourceFile& src) {
     return SymbolEdge{dos_last_start(src.stream), src.line_offset, src.line};
+}
+
+// Tells the observer of a comment read for the first time.
+[[gnu::cold, gnu::noinline]] void tell_comment(const SourceFile& src, int64_t first, int64_t last);
+// Where a comment is known whole: tells the observer, if it wants comments.
+inline void note_comment(const SourceFile& src, int64_t first, int64_t last) {
+    if (src.observer.comment != nullptr) [[unlikely]]
+        tell_comment(src, first, last);
+}
+// Where a comment begins that is read on by read_char_in_comment.
+inline void note_comment_start(SourceFile& src, int64_t first) {
+    if (src.observer.comment != nullptr) [[unlikely]]
+        src.comment_first = first;
 }
 
 // Puts back a character just received from read_char; -1 is ignored.

@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/symbol.h"
+
+// The one layout of a script: frame and section heads at column 0, what is
+// inside a section two spaces in, a main menu's items four, one entry or
+// statement a line, keywords in lower case, and every other byte of every
+// symbol and comment as it was written. Used by velkfmt and velkls alike.
+//
+// The layout reads the script with the compiler's own reader and compiler:
+// the reader tells it each symbol and each comment with its byte offsets, and
+// each character the scanner skipped, so that the layout only moves blanks
+// and line ends between them.
+
+// What the layout places, in script order.
+enum class PieceKind : uint8_t {
+    SYMBOL,
+    COMMENT, // between symbols; a comment inside a symbol is part of its bytes
+    STRAY,   // a character the scanner reported and skipped
+};
+
+struct Piece {
+    PieceKind kind;
+    SymbolType type;      // SYMBOL
+    bool broken;          // a string cut off by a line feed: the rest of its line is its own
+    int64_t first;        // offset of its first byte
+    int64_t last;         // offset of its last byte
+    int64_t lost;         // a byte behind a number that ended it and was dropped, else -1
+    int64_t lost_comment; // set when a comment stood between the number and that byte
+};
+
+// One report of the compile, with what a driver needs to print it.
+struct LayoutReport {
+    int16_t severity; // a ReportSeverity
+    bool known;       // false for a report about no place
+    int32_t line, column;
+    int64_t line_offset; // offset of its line's first byte
+    int64_t end_column;  // column of its last byte on the same line, else 0
+    std::string text;    // the clearer text
+};
+
+struct ScriptPieces {
+    std::vector<Piece> pieces;         // up to and including the frame's final `end`
+    std::vector<int64_t> inner;        // first and last offsets of comments inside symbols
+    std::vector<LayoutReport> reports; // each fault once, in the order made
+    int32_t errors;                    // error reports and the compile's own count
+    int64_t tail;                      // offset behind the final `end`; -1 without one
+};
+
+// Compiles `text` in memory, writing nothing, and gathers its pieces and
+// reports. False when the compile could not run at all (no temporary file);
+// a script with an error gives true with `errors` above 0.
+bool read_pieces(std::string_view text, const char* name, ScriptPieces& out);
+
+// Lines A to B, from 1, as `--lines` names them.
+struct LineRange {
+    int64_t first;
+    int64_t last;
+};
+
+// The text laid out. Only for a script without errors. With `ranges`, only
+// the statements that touch one of them change; the rest keep their bytes.
+std::string lay_out(std::string_view text, const ScriptPieces& pieces,
+                    const std::vector<LineRange>* ranges = nullptr);
+
+enum class FormatStatus { FORMATTED, HAS_ERRORS, NOT_READ };
+
+// read_pieces and lay_out together.
+FormatStatus format_script(std::string_view text, const char* name, std::string& out,
+                           ScriptPieces& pieces, const std::vector<LineRange>* ranges = nullptr);
+
+// Line differences, for a unified diff and for an editor's edits: lines of
+// `before` from `first`, `count` of them, are replaced by `lines` lines of
+// `after` from `after_first`. Lines count from 0 and keep their line ends.
+struct LineChange {
+    int64_t first;
+    int64_t count;
+    int64_t after_first;
+    int64_t lines;
+};
+
+std::vector<std::string_view> split_lines(std::string_view text);
+std::vector<LineChange> line_changes(const std::vector<std::string_view>& before,
+                                     const std::vector<std::string_view>& after);
+// A unified diff with three lines of context, "" when the texts are equal.
+std::string unified_diff(std::string_view before, std::string_view after, const std::string& name);

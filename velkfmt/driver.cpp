@@ -1,0 +1,106 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "layout/layout.h"
+#include "script/console.h"
+#include "velkfmt/files.h"
+#include "velkfmt/options.h"
+#include "velkfmt/reports.h"
+#include "velkfmt/velkfmt.h"
+
+namespace {
+
+constexpr int kStatusDone = 0;
+constexpr int kStatusFailed = 1;
+
+void print_failure(const char* what, const char* name, int reason) {
+    char text[4096 + 256];
+    std::snprintf(text, sizeof text, "%s '%s': %s", what, name, std::strerror(reason));
+    print_velkfmt_error(text);
+}
+
+void print_out(std::string_view text) {
+    console_write(ConsoleStream::OUT, text.data(), text.size());
+}
+
+// Lays out one script; false when it failed or --check found a change.
+bool format_one(const VelkfmtOptions& options, const char* argument) {
+    const bool from_stdin = std::strcmp(argument, "-") == 0;
+    const char* shown = from_stdin ? "<stdin>" : argument;
+    std::string text;
+    if (const int reason = from_stdin ? read_all(0, text) : read_file(argument, text);
+        reason != 0) {
+        print_failure("cannot read the script", shown, reason);
+        return false;
+    }
+    std::string laid_out;
+    ScriptPieces pieces;
+    const std::vector<LineRange>* ranges = options.lines.empty() ? nullptr : &options.lines;
+    switch (format_script(text, shown, laid_out, pieces, ranges)) {
+    case FormatStatus::NOT_READ:
+        print_failure("cannot make a temporary copy of the script", shown, errno != 0 ? errno : EIO);
+        return false;
+    case FormatStatus::HAS_ERRORS: print_reports(shown, text, pieces); return false;
+    case FormatStatus::FORMATTED: break;
+    }
+    const bool changes = laid_out != text;
+    if (options.diff && changes) print_out(unified_diff(text, laid_out, shown));
+    if (options.check) {
+        if (changes) {
+            print_out(shown);
+            print_out("\n");
+        }
+        return !changes;
+    }
+    if (options.in_place) {
+        // A file that would not change is not touched, so it keeps its time.
+        if (!changes) return true;
+        if (const int reason = replace_file(argument, laid_out); reason != 0) {
+            print_failure("cannot rewrite", shown, reason);
+            return false;
+        }
+        return true;
+    }
+    if (!options.diff) print_out(laid_out);
+    return true;
+}
+
+int finish(int status) {
+    errno = 0;
+    if (std::fflush(console().out) != 0 || std::ferror(console().out) != 0) {
+        char text[256];
+        std::snprintf(text, sizeof text, "cannot write the standard output: %s",
+                      std::strerror(errno != 0 ? errno : EIO));
+        print_velkfmt_error(text);
+        std::clearerr(console().out);
+        if (status == kStatusDone) status = kStatusFailed;
+    }
+    std::fflush(console().err);
+    return status;
+}
+
+} // namespace
+
+int velkfmt_main(int argc, char** argv) {
+    VelkfmtOptions options;
+    if (const int status = parse_velkfmt_options(argc, argv, options); status != 0)
+        return finish(status);
+    if (options.help) {
+        print_velkfmt_help();
+        return finish(kStatusDone);
+    }
+    if (options.version) {
+        print_velkfmt_version();
+        return finish(kStatusDone);
+    }
+    int status = kStatusDone;
+    if (options.first_file >= argc) {
+        char dash[] = "-";
+        if (!format_one(options, dash)) status = kStatusFailed;
+    }
+    for (int i = options.first_file; i < argc; ++i)
+        if (!format_one(options, argv[i])) status = kStatusFailed;
+    return finish(status);
+}
