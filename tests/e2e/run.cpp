@@ -232,6 +232,9 @@ std::string program_path(const std::string& name, std::string& problem) {
 #ifdef VELKDUMP_PATH
     if (name == "velkdump") return VELKDUMP_PATH;
 #endif
+#ifdef VELKFMT_PATH
+    if (name == "velkfmt") return VELKFMT_PATH;
+#endif
     // Other programs of the build (the examples) are named by their full path.
     if (!name.empty() && name[0] == '/') return name;
     problem = "program '" + name + "' is not part of this build";
