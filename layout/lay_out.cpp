@@ -104,10 +104,10 @@ struct Line {
     size_t first;
     size_t last;
     size_t statement;
-    bool opens;   // the first line of its statement
-    bool head;    // opens a block
-    bool close;   // closes a block
-    bool blank;   // a blank line before it
+    bool opens; // the first line of its statement
+    bool head;  // opens a block
+    bool close; // closes a block
+    bool blank; // a blank line before it
 };
 
 struct Builder {
@@ -293,13 +293,14 @@ std::string lay_out(std::string_view text, const ScriptPieces& script,
     count_newlines(text, b);
     build_lines(b);
     const size_t first_feed = text.find('\n');
-    const bool crlf = first_feed != std::string_view::npos && first_feed > 0 &&
-                      text[first_feed - 1] == '\r';
+    const bool crlf =
+        first_feed != std::string_view::npos && first_feed > 0 && text[first_feed - 1] == '\r';
     Writer w{text, script, {}, crlf ? "\r\n" : "\n"};
     w.out.reserve(text.size() + text.size() / 8);
     LineIndex index;
     if (ranges != nullptr)
-        for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+        for (size_t at = text.find('\n'); at != std::string_view::npos;
+             at = text.find('\n', at + 1))
             index.feeds.push_back(static_cast<int64_t>(at));
     int64_t done = 0; // the script's bytes up to here are written or replaced
     bool last_changed = true;
@@ -308,8 +309,8 @@ std::string lay_out(std::string_view text, const ScriptPieces& script,
         while (end + 1 < b.lines.size() && !b.lines[end + 1].opens)
             ++end;
         const Stretch s = stretch_of(b, l, end);
-        const bool change = ranges == nullptr ||
-                            touches(*ranges, index.line_of(s.first), index.line_of(s.last));
+        const bool change =
+            ranges == nullptr || touches(*ranges, index.line_of(s.first), index.line_of(s.last));
         if (change) {
             for (size_t k = l; k <= end; ++k) {
                 if (k != 0) w.out.append(w.eol);

@@ -38,9 +38,10 @@ bool matches_between(const Lines& a, const Lines& b, int64_t a0, int64_t a1, int
         trace.emplace_back(v.begin() + (off - d - 1), v.begin() + (off + d + 2));
         for (int64_t k = -d; k <= d; k += 2) {
             int64_t x = (k == -d || (k != d && at(v, k - 1) < at(v, k + 1))) ? at(v, k + 1)
-                                                                               : at(v, k - 1) + 1;
+                                                                             : at(v, k - 1) + 1;
             int64_t y = x - k;
-            while (x < n && y < m && a[static_cast<size_t>(a0 + x)] == b[static_cast<size_t>(b0 + y)])
+            while (x < n && y < m &&
+                   a[static_cast<size_t>(a0 + x)] == b[static_cast<size_t>(b0 + y)])
                 ++x, ++y;
             at(v, k) = x;
             if (x < n || y < m) continue;
@@ -144,8 +145,7 @@ std::string unified_diff(std::string_view before, std::string_view after, const 
                    2 * kContext)
             ++last;
         const int64_t start = std::max<int64_t>(0, changes[c].first - kContext);
-        const int64_t stop =
-            std::min(na, changes[last].first + changes[last].count + kContext);
+        const int64_t stop = std::min(na, changes[last].first + changes[last].count + kContext);
         const int64_t shift = changes[c].after_first - changes[c].first;
         const int64_t b_start = start + shift;
         int64_t b_count = stop - start;

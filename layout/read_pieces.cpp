@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <unordered_set>
 #include <unistd.h>
+#include <unordered_set>
 
 #include "compiler/compile_script.h"
 #include "compiler/output_target.h"

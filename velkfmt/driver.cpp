@@ -40,7 +40,8 @@ bool format_one(const VelkfmtOptions& options, const char* argument) {
     const std::vector<LineRange>* ranges = options.lines.empty() ? nullptr : &options.lines;
     switch (format_script(text, shown, laid_out, pieces, ranges)) {
     case FormatStatus::NOT_READ:
-        print_failure("cannot make a temporary copy of the script", shown, errno != 0 ? errno : EIO);
+        print_failure("cannot make a temporary copy of the script", shown,
+                      errno != 0 ? errno : EIO);
         return false;
     case FormatStatus::HAS_ERRORS: print_reports(shown, text, pieces); return false;
     case FormatStatus::FORMATTED: break;

@@ -218,7 +218,7 @@ bool apply_section(const Section& section, Case& result, Seen& seen, std::string
     if (kind == "program") {
         if (!once(seen.program, section, error)) return false;
         if (section.argument != "velkrc" && section.argument != "velkc" &&
-            section.argument != "velkdump") {
+            section.argument != "velkdump" && section.argument != "velkfmt") {
             error = "unknown program '" + section.argument + "'";
             return false;
         }

@@ -62,12 +62,18 @@ struct Gen {
         gap();
         std::string s = "\"";
         const int kind = pick(8);
-        if (kind == 0) s += std::string(static_cast<size_t>(100 + pick(longest - 100)), 'x');
-        else if (kind == 1) s += "esc \\n \\x41\\101 \\\" \\\\ tab\t";
-        else if (kind == 2) s += "joined \\" + eol() + "  on";
-        else if (kind == 3) s += "with /* a comment */ inside";
-        else if (kind == 4) s += "";
-        else s += "text " + std::to_string(pick(1000));
+        if (kind == 0)
+            s += std::string(static_cast<size_t>(100 + pick(longest - 100)), 'x');
+        else if (kind == 1)
+            s += "esc \\n \\x41\\101 \\\" \\\\ tab\t";
+        else if (kind == 2)
+            s += "joined \\" + eol() + "  on";
+        else if (kind == 3)
+            s += "with /* a comment */ inside";
+        else if (kind == 4)
+            s += "";
+        else
+            s += "text " + std::to_string(pick(1000));
         out += s + "\"";
     }
 

@@ -25,7 +25,8 @@ TEST(LineChanges, FewestLinesReplaced) {
     };
     for (const ChangesCase& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
-        const std::vector<LineChange> got = line_changes(split_lines(c.before), split_lines(c.after));
+        const std::vector<LineChange> got =
+            line_changes(split_lines(c.before), split_lines(c.after));
         ASSERT_EQ(got.size(), c.changes.size());
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].first, c.changes[i].first);
@@ -39,11 +40,11 @@ TEST(LineChanges, FewestLinesReplaced) {
 TEST(UnifiedDiff, HunksWithThreeLinesOfContext) {
     EXPECT_EQ(unified_diff("a\n", "a\n", "f.rc"), "");
     // Seven equal lines between two changes are more than both contexts: two hunks.
-    EXPECT_EQ(unified_diff("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", "1\nX\n3\n4\n5\n6\n7\n8\n9\nY\n",
-                           "f.rc"),
-              "--- f.rc\n+++ f.rc\n"
-              "@@ -1,5 +1,5 @@\n 1\n-2\n+X\n 3\n 4\n 5\n"
-              "@@ -7,4 +7,4 @@\n 7\n 8\n 9\n-10\n+Y\n");
+    EXPECT_EQ(
+        unified_diff("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", "1\nX\n3\n4\n5\n6\n7\n8\n9\nY\n", "f.rc"),
+        "--- f.rc\n+++ f.rc\n"
+        "@@ -1,5 +1,5 @@\n 1\n-2\n+X\n 3\n 4\n 5\n"
+        "@@ -7,4 +7,4 @@\n 7\n 8\n 9\n-10\n+Y\n");
     // Six are covered by the two contexts: one hunk.
     EXPECT_EQ(unified_diff("1\n2\n3\n4\n5\n6\n7\n8\n9\n", "1\nX\n3\n4\n5\n6\n7\n8\nY\n", "f.rc"),
               "--- f.rc\n+++ f.rc\n"

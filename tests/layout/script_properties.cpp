@@ -100,8 +100,8 @@ std::vector<std::string> symbol_bytes(const std::string& text, const ScriptPiece
     std::vector<std::string> symbols;
     for (const Piece& p : pieces.pieces) {
         if (p.kind != PieceKind::SYMBOL) continue;
-        std::string bytes = text.substr(static_cast<size_t>(p.first),
-                                        static_cast<size_t>(p.last - p.first + 1));
+        std::string bytes =
+            text.substr(static_cast<size_t>(p.first), static_cast<size_t>(p.last - p.first + 1));
         if (is_keyword(p.type))
             for (char& c : bytes)
                 if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
