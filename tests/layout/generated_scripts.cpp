@@ -30,8 +30,11 @@ struct Gen {
         else if (kind < 8)
             for (int i = pick(3); i >= 0; --i)
                 out += std::string(static_cast<size_t>(pick(3)), ' ') + eol();
-        else
-            out += " " + comment() + (chance(50) ? eol() : " ");
+        else {
+            out += ' ';
+            out += comment();
+            out += chance(50) ? eol() : " ";
+        }
     }
 
     std::string cased(const char* keyword) {
@@ -54,7 +57,8 @@ struct Gen {
         std::string digits = std::to_string(value < 0 ? -value : value);
         if (chance(15)) digits = "00" + digits;
         if (chance(10) && digits.size() > 1) digits.insert(1, "/*d*/");
-        out += (value < 0 ? "-" : (chance(10) ? "+" : "")) + digits;
+        out += value < 0 ? "-" : (chance(10) ? "+" : "");
+        out += digits;
     }
 
     // A menu's texts hold at most 254 characters; a message's are cut at 511.
