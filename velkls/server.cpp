@@ -4,6 +4,7 @@
 
 #include "velkls/colors.h"
 #include "velkls/features.h"
+#include "velkls/formatting.h"
 #include "velkls/rpc/frame.h"
 
 namespace {
@@ -70,6 +71,8 @@ Json capabilities(PositionEncoding encoding) {
         {"codeActionProvider", {{"codeActionKinds", Json::array({"quickfix"})}}},
         {"foldingRangeProvider", true},
         {"colorProvider", true},
+        {"documentFormattingProvider", true},
+        {"documentRangeFormattingProvider", true},
     };
 }
 
@@ -276,6 +279,23 @@ Reply document_request(const Server& server, const std::string& method, const Js
             reply = color_presentations(ctx, open->doc, params, result, problem)
                         ? ok(std::move(result))
                         : fail(RpcError::InvalidParams, problem);
+    } else if (method == "textDocument/formatting") {
+        const OpenDocument* open = requested_document(server, params, reply);
+        if (open != nullptr) reply = ok(formatting_edits(ctx, open->doc));
+    } else if (method == "textDocument/rangeFormatting") {
+        const OpenDocument* open = requested_document(server, params, reply);
+        Position start{}, end{};
+        const Json range = params.is_object() ? params.value("range", Json()) : Json();
+        if (open != nullptr &&
+            (!range.is_object() || !read_position(range.value("start", Json()), start) ||
+             !read_position(range.value("end", Json()), end)))
+            return fail(RpcError::InvalidParams, "params.range is missing or not a range");
+        if (open != nullptr) {
+            const size_t from = offset_of(open->doc, start, server.encoding);
+            const size_t to = offset_of(open->doc, end, server.encoding);
+            reply =
+                ok(range_formatting_edits(ctx, open->doc, std::min(from, to), std::max(from, to)));
+        }
     } else {
         reply = fail(RpcError::MethodNotFound, "unknown method: " + method);
     }
