@@ -1,6 +1,7 @@
 -- A real editor with velkls attached: headless Neovim opens a broken script,
 -- waits for the diagnostics and checks their places, asks for the outline,
--- applies the quick fix and checks that the buffer then compiles with velkc.
+-- applies the quick fix and checks that the buffer then compiles with velkc,
+-- then formats the buffer through the server.
 -- Run as: VELKLS=... VELKC=... SCRIPT=... nvim --headless --clean -u NONE -c "luafile editor_test.lua"
 local velkls, velkc, script = os.getenv("VELKLS"), os.getenv("VELKC"), os.getenv("SCRIPT")
 local failures = 0
@@ -102,6 +103,22 @@ local ok, err = pcall(function()
   if not cleared then fail("the diagnostics did not clear after the fix") end
   local after = outline_names()
   if after ~= "demo.msg:1,4,3" then fail("outline after the fix is " .. tostring(after)) end
+
+  -- Formatting through the server lays the buffer out as velkfmt does; the
+  -- cursor stays on its entry, whose line keeps its number.
+  vim.api.nvim_win_set_cursor(0, { 6, 0 })
+  if vim.lsp.buf.format then
+    vim.lsp.buf.format({ bufnr = buf, async = false, timeout_ms = 5000 })
+  else
+    vim.lsp.buf.formatting_sync(nil, 5000) -- Neovim before 0.8
+  end
+  local want = { "begin", "begin message", "  output demo.msg", '  1 "Hello"', '  4 "World"',
+    '  3 "Again"', "end message", "end" }
+  local lines = vim.api.nvim_buf_get_lines(buf, 0, -1, false)
+  if table.concat(lines, "\n") ~= table.concat(want, "\n") then
+    fail("the formatted buffer is:\n" .. table.concat(lines, "\n"))
+  end
+  if vim.api.nvim_win_get_cursor(0)[1] ~= 6 then fail("the cursor left line 6") end
   client.stop()
 end)
 if not ok then fail("error: " .. tostring(err)) end
