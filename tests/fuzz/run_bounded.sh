@@ -5,7 +5,7 @@
 #
 #   tests/fuzz/run_bounded.sh [BUILD_DIR]
 #
-# FUZZ_SECONDS scales the time of every target (default 1: about 100 seconds).
+# FUZZ_SECONDS scales the time of every target (default 1: about 155 seconds).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -24,7 +24,7 @@ fi
 echo "=== fuzz build"
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELKRC_FUZZ=ON
-cmake --build "$build" -j"$(nproc)" --target fuzz_compile fuzz_options fuzz_loader
+cmake --build "$build" -j"$(nproc)" --target fuzz_compile fuzz_options fuzz_loader fuzz_layout
 # The language server's targets exist only where nlohmann-json is installed.
 lsp=0
 if dpkg -s nlohmann-json3-dev >/dev/null 2>&1; then
@@ -63,6 +63,9 @@ run_target() {
 run_target compile 50 400000 -max_len=8192
 run_target options 20 3000000 -max_len=512
 run_target loader 30 5000000 -max_len=4096
+mkdir -p "$seeds/layout"
+cp "$seeds/compile/." "$seeds/layout/" -r
+run_target layout 15 200000 -max_len=4096
 if ((lsp)); then
     python3 "$root/tests/fuzz/make_lsp_corpus.py" "$root/tests/velkls/transcripts" "$seeds/lsp_messages"
     mkdir -p "$seeds/lsp_features"
