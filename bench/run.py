@@ -71,7 +71,7 @@ VELKC_MESSAGES = [10, 3000, 30000]
 REPORTS = 10000000
 
 
-def make_cases(velkrc, velkc, root):
+def make_cases(velkrc, velkc, root, velkfmt=None):
     cases = []
 
     def velk(tool, exe, label, group, writer, amount, messages=None, kind=None):
@@ -144,6 +144,14 @@ def make_cases(velkrc, velkc, root):
         cases.append(c)
 
     msg30k = next(c for c in cases if c.messages == 30000 and c.tool == "velkrc")
+    if velkfmt and velkc:
+        # Laying out the 30,000-message script, beside a check that only compiles it.
+        cases.append(Case("velkc --check msg 30000", "layout", [velkc, "--check", msg30k.script],
+                          msg30k.workdir, msg30k.script, msg30k.script_bytes,
+                          tool="velkc --check", messages=30000))
+        cases.append(Case("velkfmt msg 30000", "layout", [velkfmt, msg30k.script],
+                          msg30k.workdir, msg30k.script, msg30k.script_bytes,
+                          tool="velkfmt", messages=30000))
     cases.append(Case("floor: /bin/true", "floor", ["/bin/true"], root, None, 0, tool="true"))
     cases.append(Case("floor: cat 30,000-message script", "floor",
                       [shutil.which("cat") or "/bin/cat", msg30k.script], root,
@@ -413,6 +421,10 @@ def goals(cases):
         goal("velkc / velkrc instructions, largest over the script kinds",
              worst[0] if worst else None, 1.1,
              ": on %s" % worst[1] if worst else "not counted")
+    f30, k30 = find("velkfmt", 30000), find("velkc --check", 30000)
+    if f30 is not None and k30 is not None:
+        goal("velkfmt / velkc --check, 30,000 messages, median", f30.median / k30.median, 2,
+             ": %s ms vs %s ms" % (ms(f30.median), ms(k30.median)))
     print("Goals:")
     for verdict, text, detail in results:
         print("  %s  %s = %s" % (verdict, text, detail))
@@ -459,9 +471,11 @@ def main():
     velkc = os.path.abspath(velkc) if os.access(velkc, os.X_OK) else None
     if args.velkc and velkc is None:
         sys.exit("not an executable: %s" % args.velkc)
+    velkfmt = os.path.join(os.path.dirname(velkrc), "velkfmt")
+    velkfmt = velkfmt if os.access(velkfmt, os.X_OK) else None
     root = tempfile.mkdtemp(prefix="velkrc-bench-")
     try:
-        cases = make_cases(velkrc, velkc, root)
+        cases = make_cases(velkrc, velkc, root, velkfmt)
         use_callgrind = not args.no_callgrind and shutil.which("valgrind")
         profile30k = None
         timed = []
