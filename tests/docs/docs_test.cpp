@@ -273,10 +273,12 @@ TEST(ManPages, SynopsisIsTheUsageLine) {
     EXPECT_EQ("   " + synopsis(velkrc), lines_of(run("velkrc", {"-h"}).err).at(1));
     const std::string velkc = read_text(VELK_SOURCE_DIR "/man/velkc.1");
     EXPECT_EQ("Usage: " + synopsis(velkc), lines_of(run("velkc", {"--help"}).out).at(0));
+    const std::string velkfmt = read_text(VELK_SOURCE_DIR "/man/velkfmt.1");
+    EXPECT_EQ("Usage: " + synopsis(velkfmt), lines_of(run("velkfmt", {"--help"}).out).at(0));
 }
 
 TEST(ManPages, EveryPageHasExamplesDiagnosticsAndBugs) {
-    for (const char* page : {"velkrc.1", "velkc.1", "velkdump.1"}) {
+    for (const char* page : {"velkrc.1", "velkc.1", "velkdump.1", "velkfmt.1"}) {
         const std::string text = read_text(std::string(VELK_SOURCE_DIR "/man/") + page);
         for (const char* name : {"EXAMPLES", "DIAGNOSTICS", "BUGS"})
             EXPECT_FALSE(man_section(text, name).empty()) << page << " has no " << name;

@@ -16,7 +16,8 @@ set(prefix ${PREFIX})
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-foreach(path bin/velkrc bin/velkdump share/man/man1/velkrc.1 share/man/man1/velkdump.1
+foreach(path bin/velkrc bin/velkdump bin/velkfmt share/man/man1/velkrc.1 share/man/man1/velkdump.1
+             share/man/man1/velkfmt.1
              include/velkrc/resource/resource.h include/velkrc/resource/message_file.h)
   if(NOT EXISTS ${prefix}/${path})
     message(FATAL_ERROR "not installed: ${path}")
