@@ -25,12 +25,11 @@ enum class PieceKind : uint8_t {
 
 struct Piece {
     PieceKind kind;
-    SymbolType type;      // SYMBOL
-    bool broken;          // a string cut off by a line feed: the rest of its line is its own
-    int64_t first;        // offset of its first byte
-    int64_t last;         // offset of its last byte
-    int64_t lost;         // a byte behind a number that ended it and was dropped, else -1
-    int64_t lost_comment; // set when a comment stood between the number and that byte
+    SymbolType type; // SYMBOL
+    bool broken;     // a string cut off by a line feed: the rest of its line is its own
+    int64_t first;   // offset of its first byte
+    int64_t last;    // offset of its last byte
+    int64_t lost;    // a byte behind a number that ended it and was dropped, else -1
 };
 
 // One report of the compile, with what a driver needs to print it.

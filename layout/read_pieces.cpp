@@ -25,7 +25,7 @@ struct Gathered {
 };
 
 Piece make_piece(PieceKind kind, SymbolType type, int64_t first, int64_t last) {
-    return Piece{kind, type, false, first, last, -1, false};
+    return Piece{kind, type, false, first, last, -1};
 }
 
 void seen_symbol(void* state, const Symbol& sym, const ReportPlace& place) {
@@ -138,11 +138,8 @@ void merge_pieces(std::string_view text, Gathered& g, ScriptPieces& out) {
         // The bytes between the last piece and this one: blanks, or a byte a number dropped.
         const int64_t from = out.pieces.empty() ? 0 : out.pieces.back().last + 1;
         for (int64_t at = from; at < p.first; ++at)
-            if (!is_blank(text, at) && last_symbol >= 0) {
-                Piece& owner = out.pieces[static_cast<size_t>(last_symbol)];
-                owner.lost = at;
-                owner.lost_comment = out.pieces.size() - 1 != static_cast<size_t>(last_symbol);
-            }
+            if (!is_blank(text, at) && last_symbol >= 0)
+                out.pieces[static_cast<size_t>(last_symbol)].lost = at;
         if (p.kind == PieceKind::SYMBOL) {
             covered = p.last;
             last_symbol = static_cast<int64_t>(out.pieces.size());

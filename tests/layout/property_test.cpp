@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "layout/layout.h"
 #include "tests/e2e/harness.h"
 #include "tests/layout/generated_scripts.h"
 #include "tests/layout/script_properties.h"
@@ -48,6 +49,30 @@ TEST(Properties, HoldForEveryScriptOfTheSuite) {
     // every script would check nothing.
     EXPECT_GT(scripts, 150);
     EXPECT_GT(clean, 50);
+}
+
+// Every script velkdump prints in the suite, as its case expects it, is in the layout already.
+TEST(Layout, VelkdumpOutputIsLaidOutAlready) {
+    int scripts = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(VELK_E2E_CASES_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".test") continue;
+        e2e::CaseFile parsed;
+        std::string error;
+        ASSERT_TRUE(e2e::parse_case(read_bytes(entry.path()), parsed, error)) << error;
+        for (const e2e::Case& run : parsed.runs) {
+            if (run.run.program != "velkdump" || run.status != 0 ||
+                run.out.rfind("begin\n", 0) != 0)
+                continue;
+            std::string out;
+            ScriptPieces pieces;
+            ASSERT_EQ(format_script(run.out, "dump", out, pieces), FormatStatus::FORMATTED)
+                << entry.path() << ":\n"
+                << run.out;
+            EXPECT_EQ(out, run.out) << entry.path();
+            ++scripts;
+        }
+    }
+    EXPECT_GE(scripts, 5);
 }
 
 TEST(Properties, HoldForGeneratedScripts) {
