@@ -99,7 +99,8 @@ ErrorCount compile_script(SourceFile& src, const CompileOptions& options) {
     set_output_script(&src);
     const SymbolObserver observer_before = src.observer;
     if (options.listener != nullptr && options.listener->symbol != nullptr)
-        src.observer = SymbolObserver{options.listener->symbol, options.listener->state, nullptr};
+        src.observer =
+            SymbolObserver{options.listener->symbol, options.listener->state, nullptr, false};
     const ErrorCount errors = compile_frame(src, options);
     src.observer = observer_before;
     set_output_script(nullptr);

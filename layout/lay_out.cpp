@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "layout/layout.h"
 
@@ -100,10 +101,9 @@ Placing place_symbol(Statements& st, SymbolType type) {
 
 // One line of the laid-out text: pieces `first` to `last` of the list.
 struct Line {
-    int indent;
-    size_t first;
-    size_t last;
-    size_t statement;
+    uint32_t first;
+    uint32_t last;
+    uint8_t indent;
     bool opens; // the first line of its statement
     bool head;  // opens a block
     bool close; // closes a block
@@ -112,9 +112,8 @@ struct Line {
 
 struct Builder {
     const ScriptPieces& script;
-    std::vector<int32_t> newlines_before; // line feeds between a piece and the one before
+    std::vector<uint8_t> newlines_before; // line feeds between a piece and the one before, up to 2
     std::vector<Line> lines;
-    size_t statements = 0;
 };
 
 void count_newlines(std::string_view text, Builder& b) {
@@ -122,8 +121,8 @@ void count_newlines(std::string_view text, Builder& b) {
     b.newlines_before.resize(pieces.size());
     int64_t from = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        int32_t count = 0;
-        for (int64_t at = from; at < pieces[i].first; ++at)
+        uint8_t count = 0;
+        for (int64_t at = from; at < pieces[i].first && count < 2; ++at)
             if (text[static_cast<size_t>(at)] == '\n') ++count;
         b.newlines_before[i] = count;
         from = pieces[i].last + 1;
@@ -132,9 +131,9 @@ void count_newlines(std::string_view text, Builder& b) {
 
 void add_line(Builder& b, int indent, size_t first, size_t last, bool opens, bool head = false,
               bool close = false) {
-    if (opens) ++b.statements;
     const bool blank = opens && b.newlines_before[first] >= 2;
-    b.lines.push_back(Line{indent, first, last, b.statements - 1, opens, head, close, blank});
+    b.lines.push_back(Line{static_cast<uint32_t>(first), static_cast<uint32_t>(last),
+                           static_cast<uint8_t>(indent), opens, head, close, blank});
 }
 
 struct Group {
@@ -152,7 +151,7 @@ void build_lines(Builder& b) {
     for (size_t i = 0; i < n; ++i) {
         if (pieces[i].kind != PieceKind::SYMBOL) {
             if (i > 0 && b.newlines_before[i] == 0) {
-                b.lines.back().last = i; // behind the piece before it, on its line
+                b.lines.back().last = static_cast<uint32_t>(i); // behind the piece before it
                 continue;
             }
             size_t j = i;
@@ -187,7 +186,7 @@ void build_lines(Builder& b) {
             add_line(b, statement_indent + 2, first, i, false);
             continue;
         }
-        b.lines.back().last = i;
+        b.lines.back().last = static_cast<uint32_t>(i);
     }
     // Left behind the last symbol, which is the final `end`, only by a caller's mistake.
     for (const Group& g : own_lines)
@@ -205,11 +204,34 @@ struct Writer {
     std::string_view text;
     const ScriptPieces& script;
     std::string out;
-    const char* eol;
+    std::string_view eol;
+    const LayoutSink* sink; // null: everything stays in `out`
 };
 
+// A sink takes what is written a stretch at a time, so that a large script
+// is never held twice.
+constexpr size_t kSinkStretch = 64 * 1024;
+
+void hand_over(Writer& w) {
+    if (w.sink == nullptr || w.out.empty()) return;
+    w.sink->take(w.sink->state, w.out.data(), w.out.size());
+    w.out.clear();
+}
+
+void put(Writer& w, const char* bytes, size_t size) {
+    w.out.append(bytes, size);
+}
+
+void put_char(Writer& w, char c) {
+    w.out.push_back(c);
+}
+
+void put_eol(Writer& w) {
+    put(w, w.eol.data(), w.eol.size());
+}
+
 void put_bytes(Writer& w, int64_t first, int64_t last) {
-    w.out.append(w.text.substr(static_cast<size_t>(first), static_cast<size_t>(last - first + 1)));
+    put(w, w.text.data() + first, static_cast<size_t>(last - first + 1));
 }
 
 // A keyword in lower case; comments inside it keep every byte.
@@ -227,7 +249,7 @@ void put_keyword(Writer& w, const Piece& p) {
         }
         char c = w.text[static_cast<size_t>(i)];
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        w.out.push_back(c);
+        put_char(w, c);
     }
 }
 
@@ -240,15 +262,18 @@ void put_piece(Writer& w, const Piece& p) {
     if (p.lost >= 0) put_bytes(w, p.lost, p.lost);
 }
 
+constexpr char kIndent[] = "        ";
+static_assert(sizeof kIndent > 6, "the deepest continuation line");
+
 void put_line(Writer& w, const Line& line) {
-    w.out.append(static_cast<size_t>(line.indent), ' ');
+    put(w, kIndent, static_cast<size_t>(line.indent));
     const auto& pieces = w.script.pieces;
     for (size_t i = line.first; i <= line.last; ++i) {
-        if (i != line.first) w.out.push_back(' ');
+        if (i != line.first) put_char(w, ' ');
         put_piece(w, pieces[i]);
     }
     // A CR at the end of a line would pair with its line feed.
-    if (!w.out.empty() && w.out.back() == '\r') w.out.push_back(' ');
+    if (!w.out.empty() && w.out.back() == '\r') put_char(w, ' ');
 }
 
 // The first and the last byte a statement holds in the script.
@@ -262,7 +287,7 @@ Stretch stretch_of(const Builder& b, size_t from_line, size_t to_line) {
     Stretch s{pieces[b.lines[from_line].first].first, 0};
     for (size_t l = from_line; l <= to_line; ++l)
         for (size_t i = b.lines[l].first; i <= b.lines[l].last; ++i)
-            s.last = std::max({s.last, pieces[i].last, pieces[i].lost});
+            s.last = std::max(s.last, std::max(pieces[i].last, pieces[i].lost));
     return s;
 }
 
@@ -286,17 +311,24 @@ bool blank_tail(std::string_view tail) {
 
 } // namespace
 
-std::string lay_out(std::string_view text, const ScriptPieces& script,
-                    const std::vector<LineRange>* ranges) {
+namespace {
+
+std::string lay_out_into(std::string_view text, const ScriptPieces& script,
+                         const std::vector<LineRange>* ranges, const LayoutSink* sink) {
     if (script.pieces.empty() || script.tail < 0) return std::string(text);
-    Builder b{script, {}, {}, 0};
+    Builder b{script, {}, {}};
+    b.lines.reserve(script.pieces.size() / 2 + 16);
     count_newlines(text, b);
     build_lines(b);
     const size_t first_feed = text.find('\n');
     const bool crlf =
         first_feed != std::string_view::npos && first_feed > 0 && text[first_feed - 1] == '\r';
-    Writer w{text, script, {}, crlf ? "\r\n" : "\n"};
-    w.out.reserve(text.size() + text.size() / 8);
+    Writer w{text, script, {}, crlf ? "\r\n" : "\n", sink};
+    // Every byte of the script once at most, and per line its indent, two
+    // line ends and a blank behind a CR; per piece the blank before it. Only
+    // what is written is touched.
+    w.out.reserve(sink != nullptr ? kSinkStretch * 2
+                                  : text.size() + b.lines.size() * 16 + script.pieces.size() + 16);
     LineIndex index;
     if (ranges != nullptr)
         for (size_t at = text.find('\n'); at != std::string_view::npos;
@@ -305,16 +337,25 @@ std::string lay_out(std::string_view text, const ScriptPieces& script,
     int64_t done = 0; // the script's bytes up to here are written or replaced
     bool last_changed = true;
     for (size_t l = 0; l < b.lines.size();) {
+        if (w.out.size() >= kSinkStretch) hand_over(w);
         size_t end = l;
         while (end + 1 < b.lines.size() && !b.lines[end + 1].opens)
             ++end;
+        if (ranges == nullptr) {
+            for (size_t k = l; k <= end; ++k) {
+                if (k != 0) put_eol(w);
+                if (b.lines[k].blank) put_eol(w);
+                put_line(w, b.lines[k]);
+            }
+            l = end + 1;
+            continue;
+        }
         const Stretch s = stretch_of(b, l, end);
-        const bool change =
-            ranges == nullptr || touches(*ranges, index.line_of(s.first), index.line_of(s.last));
+        const bool change = touches(*ranges, index.line_of(s.first), index.line_of(s.last));
         if (change) {
             for (size_t k = l; k <= end; ++k) {
-                if (k != 0) w.out.append(w.eol);
-                if (b.lines[k].blank) w.out.append(w.eol);
+                if (k != 0) put_eol(w);
+                if (b.lines[k].blank) put_eol(w);
                 put_line(w, b.lines[k]);
             }
         } else {
@@ -323,7 +364,7 @@ std::string lay_out(std::string_view text, const ScriptPieces& script,
                 // A line that changed ends as every changed line does.
                 const size_t feed = text.find('\n', static_cast<size_t>(done));
                 if (feed != std::string_view::npos && static_cast<int64_t>(feed) < s.first) {
-                    w.out.append(w.eol);
+                    put_eol(w);
                     from = static_cast<int64_t>(feed) + 1;
                 }
             }
@@ -335,15 +376,30 @@ std::string lay_out(std::string_view text, const ScriptPieces& script,
     }
     const std::string_view tail = text.substr(static_cast<size_t>(script.tail));
     if (last_changed && blank_tail(tail))
-        w.out.append(w.eol);
+        put_eol(w);
     else
-        w.out.append(tail);
-    return w.out;
+        put(w, tail.data(), tail.size());
+    hand_over(w);
+    return std::move(w.out);
+}
+
+} // namespace
+
+std::string lay_out(std::string_view text, const ScriptPieces& script,
+                    const std::vector<LineRange>* ranges) {
+    return lay_out_into(text, script, ranges, nullptr);
+}
+
+void lay_out(std::string_view text, const ScriptPieces& script,
+             const std::vector<LineRange>* ranges, const LayoutSink& sink) {
+    const std::string whole = lay_out_into(text, script, ranges, &sink);
+    // A script without pieces comes back whole.
+    if (!whole.empty()) sink.take(sink.state, whole.data(), whole.size());
 }
 
 FormatStatus format_script(std::string_view text, const char* name, std::string& out,
-                           ScriptPieces& pieces, const std::vector<LineRange>* ranges) {
-    if (!read_pieces(text, name, pieces)) return FormatStatus::NOT_READ;
+                           ScriptPieces& pieces, const std::vector<LineRange>* ranges, int fd) {
+    if (!read_pieces(text, name, pieces, fd)) return FormatStatus::NOT_READ;
     if (pieces.errors > 0) return FormatStatus::HAS_ERRORS;
     out = lay_out(text, pieces, ranges);
     return FormatStatus::FORMATTED;

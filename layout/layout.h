@@ -50,10 +50,14 @@ struct ScriptPieces {
     int64_t tail;                      // offset behind the final `end`; -1 without one
 };
 
-// Compiles `text` in memory, writing nothing, and gathers its pieces and
-// reports. False when the compile could not run at all (no temporary file);
-// a script with an error gives true with `errors` above 0.
-bool read_pieces(std::string_view text, const char* name, ScriptPieces& out);
+// Compiles `text`, writing nothing, and gathers its pieces and reports.
+// `fd`, when not -1, is a descriptor that can seek and holds exactly `text`
+// (the file it was read from): the compile reads it again from its start,
+// through a copy of the descriptor. Else `text` is copied into an anonymous
+// file first. False when the compile could not run at all (no temporary
+// file) or what it read does not fit `text`; a script with an error gives
+// true with `errors` above 0.
+bool read_pieces(std::string_view text, const char* name, ScriptPieces& out, int fd = -1);
 
 // Lines A to B, from 1, as `--lines` names them.
 struct LineRange {
@@ -66,11 +70,20 @@ struct LineRange {
 std::string lay_out(std::string_view text, const ScriptPieces& pieces,
                     const std::vector<LineRange>* ranges = nullptr);
 
+// The same handed to `take` a stretch at a time, in order, without holding it whole.
+struct LayoutSink {
+    void (*take)(void* state, const char* bytes, size_t size);
+    void* state;
+};
+void lay_out(std::string_view text, const ScriptPieces& pieces,
+             const std::vector<LineRange>* ranges, const LayoutSink& sink);
+
 enum class FormatStatus { FORMATTED, HAS_ERRORS, NOT_READ };
 
 // read_pieces and lay_out together.
 FormatStatus format_script(std::string_view text, const char* name, std::string& out,
-                           ScriptPieces& pieces, const std::vector<LineRange>* ranges = nullptr);
+                           ScriptPieces& pieces, const std::vector<LineRange>* ranges = nullptr,
+                           int fd = -1);
 
 // Line differences, for a unified diff and for an editor's edits: lines of
 // `before` from `first`, `count` of them, are replaced by `lines` lines of

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -89,11 +91,19 @@ std::FILE* quiet_stream() {
     return quiet;
 }
 
-bool is_blank(std::string_view text, int64_t at) {
+inline bool is_blank(std::string_view text, int64_t at) {
     const char c = text[static_cast<size_t>(at)];
     if (c == ' ' || c == '\t' || c == '\n') return true;
     return c == '\r' && static_cast<size_t>(at) + 1 < text.size() &&
            text[static_cast<size_t>(at) + 1] == '\n';
+}
+
+// Notes the byte a number dropped, where one lies between two pieces.
+inline void note_lost(std::string_view text, ScriptPieces& out, int64_t last_symbol, int64_t from,
+                      int64_t to) {
+    for (int64_t at = from; at < to; ++at)
+        if (!is_blank(text, at) && last_symbol >= 0)
+            out.pieces[static_cast<size_t>(last_symbol)].lost = at;
 }
 
 // A string cut off by a line feed owns the rest of its line: whatever stands
@@ -107,26 +117,44 @@ void extend_broken(std::string_view text, Piece& p) {
 }
 
 // Puts symbols, comments and strays in one list in script order, the
-// comments inside symbols aside, and notes the bytes a number dropped.
+// comments inside symbols aside, and notes the bytes a number dropped. The
+// list is built where the symbols stand, so that no second copy is made.
 void merge_pieces(std::string_view text, Gathered& g, ScriptPieces& out) {
     std::sort(g.strays.begin(), g.strays.end());
     g.strays.erase(std::unique(g.strays.begin(), g.strays.end()), g.strays.end());
     std::sort(g.broken.begin(), g.broken.end());
-    for (Piece& s : g.symbols)
-        if (s.type == SymbolType::STRING &&
-            std::binary_search(g.broken.begin(), g.broken.end(), s.first))
-            extend_broken(text, s);
-    std::vector<Piece> all;
-    all.reserve(g.symbols.size() + g.comments.size() + g.strays.size());
-    all.insert(all.end(), g.symbols.begin(), g.symbols.end());
-    all.insert(all.end(), g.comments.begin(), g.comments.end());
-    for (const int64_t at : g.strays)
-        if (at >= 0) all.push_back(make_piece(PieceKind::STRAY, SymbolType::NULL_, at, at));
-    std::stable_sort(all.begin(), all.end(),
-                     [](const Piece& a, const Piece& b) { return a.first < b.first; });
+    if (!g.broken.empty())
+        for (Piece& s : g.symbols)
+            if (s.type == SymbolType::STRING &&
+                std::binary_search(g.broken.begin(), g.broken.end(), s.first))
+                extend_broken(text, s);
+    std::vector<Piece>& all = out.pieces;
+    all = std::move(g.symbols);
+    // From the back, each list in script order: the largest first lands last.
+    size_t s = all.size();
+    size_t c = g.comments.size();
+    size_t t = g.strays.size();
+    all.resize(s + c + t);
+    for (size_t at = all.size(); c + t > 0;) {
+        const int64_t symbol = s > 0 ? all[s - 1].first : -2;
+        const int64_t comment = c > 0 ? g.comments[c - 1].first : -2;
+        const int64_t stray = t > 0 ? g.strays[t - 1] : -2;
+        if (symbol >= comment && symbol >= stray)
+            all[--at] = all[--s];
+        else if (comment >= stray)
+            all[--at] = g.comments[--c];
+        else {
+            --t;
+            all[--at] = make_piece(PieceKind::STRAY, SymbolType::NULL_, stray, stray);
+        }
+    }
+    // Forward: drop what lies inside a symbol or behind the final `end`, note dropped bytes.
+    size_t kept = 0;
     int64_t covered = -1; // last byte of the symbol seen last
     int64_t last_symbol = -1;
-    for (const Piece& p : all) {
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Piece p = all[i];
+        if (p.first < 0) continue; // a stray without a place
         if (out.tail >= 0 && p.first >= out.tail) break;
         if (p.kind != PieceKind::SYMBOL && p.first <= covered) {
             if (p.kind == PieceKind::COMMENT) {
@@ -135,31 +163,51 @@ void merge_pieces(std::string_view text, Gathered& g, ScriptPieces& out) {
             }
             continue;
         }
-        // The bytes between the last piece and this one: blanks, or a byte a number dropped.
-        const int64_t from = out.pieces.empty() ? 0 : out.pieces.back().last + 1;
-        for (int64_t at = from; at < p.first; ++at)
-            if (!is_blank(text, at) && last_symbol >= 0)
-                out.pieces[static_cast<size_t>(last_symbol)].lost = at;
+        note_lost(text, out, last_symbol, kept == 0 ? 0 : all[kept - 1].last + 1, p.first);
         if (p.kind == PieceKind::SYMBOL) {
             covered = p.last;
-            last_symbol = static_cast<int64_t>(out.pieces.size());
+            last_symbol = static_cast<int64_t>(kept);
         }
-        out.pieces.push_back(p);
+        all[kept++] = p;
     }
+    all.resize(kept);
+}
+
+// The copy of `given` the reader takes over, at the start of the script.
+int reread_file(int given) {
+    const int fd = fcntl(given, F_DUPFD_CLOEXEC, 0);
+    if (fd >= 0 && lseek(fd, 0, SEEK_SET) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Every place the compile told lies inside `text`: the file it read was the text.
+bool fits(std::string_view text, const ScriptPieces& out) {
+    const auto size = static_cast<int64_t>(text.size());
+    if (out.tail > size) return false;
+    for (const Piece& p : out.pieces)
+        if (p.first < 0 || p.last >= size || p.lost >= size) return false;
+    for (const int64_t at : out.inner)
+        if (at < 0 || at >= size) return false;
+    return true;
 }
 
 } // namespace
 
-bool read_pieces(std::string_view text, const char* name, ScriptPieces& out) {
+bool read_pieces(std::string_view text, const char* name, ScriptPieces& out, int given) {
     out = ScriptPieces{{}, {}, {}, 0, -1};
-    const int fd = text_file(text);
+    const int fd = given >= 0 ? reread_file(given) : text_file(text);
     if (fd < 0) return false;
     Gathered g{{}, {}, {}, {}, {}, &out};
+    // About one symbol for every 24 bytes of a script.
+    g.symbols.reserve(text.size() / 24 + 16);
     // Holds a stream buffer of 64 KiB: kept off the stack.
     static SourceFile src{};
     src.name = name;
     src.sink = ReportSink{gather_report, &g};
-    src.observer = SymbolObserver{seen_symbol, &g, seen_comment};
+    src.observer = SymbolObserver{seen_symbol, &g, seen_comment, true};
     const Console console_before = console();
     const OutputTarget target_before = output_target();
     if (std::FILE* quiet = quiet_stream(); quiet != nullptr) console() = Console{quiet, quiet};
@@ -179,5 +227,5 @@ bool read_pieces(std::string_view text, const char* name, ScriptPieces& out) {
         out.tail = g.symbols.back().last + 1;
     if (out.errors == 0 && out.tail < 0) out.errors = 1;
     merge_pieces(text, g, out);
-    return true;
+    return fits(text, out);
 }

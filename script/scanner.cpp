@@ -709,7 +709,7 @@ template <bool kStore>
     src.symbol.end.line = 0;
     ++s.pos;
     sym.type = SymbolType::STRING;
-    if (kStore || src.observer.seen != nullptr)
+    if (kStore || (src.observer.seen != nullptr && !src.observer.skims))
         read_string_as<true>(src, sym.text, kStringCapacity);
     else
         read_string_as<false>(src, sym.text, kStringCapacity);

@@ -27,10 +27,12 @@ struct ReportPlace;
 // a rewind is not told again. Null by default. `comment`, when set, is told of
 // every comment that read_char removes, once, with the offsets of its "/*" and
 // of the '/' of its "*/" (a comment that runs into the end of input is not told).
+// With `skims`, a string read by a counting pass may be told without its text.
 struct SymbolObserver {
     void (*seen)(void* state, const Symbol& sym, const ReportPlace& place);
     void* state;
     void (*comment)(void* state, int64_t first, int64_t last);
+    bool skims; // `seen` reads no string's text: a counting pass need not store it
 };
 
 // One open resource script. The driver owns one record for the whole run and

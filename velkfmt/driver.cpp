@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "layout/layout.h"
 #include "script/console.h"
@@ -25,27 +26,42 @@ void print_out(std::string_view text) {
     console_write(ConsoleStream::OUT, text.data(), text.size());
 }
 
+void print_stretch(void*, const char* bytes, size_t size) {
+    console_write(ConsoleStream::OUT, bytes, size);
+}
+
 // Lays out one script; false when it failed or --check found a change.
 bool format_one(const VelkfmtOptions& options, const char* argument) {
     const bool from_stdin = std::strcmp(argument, "-") == 0;
     const char* shown = from_stdin ? "<stdin>" : argument;
-    std::string text;
-    if (const int reason = from_stdin ? read_all(0, text) : read_file(argument, text);
+    ScriptText script;
+    int fd = -1;
+    if (const int reason = from_stdin ? read_all(0, script.read) : read_file(argument, script, fd);
         reason != 0) {
         print_failure("cannot read the script", shown, reason);
         return false;
     }
-    std::string laid_out;
+    const std::string_view text = script.view();
     ScriptPieces pieces;
     const std::vector<LineRange>* ranges = options.lines.empty() ? nullptr : &options.lines;
-    switch (format_script(text, shown, laid_out, pieces, ranges)) {
-    case FormatStatus::NOT_READ:
+    // A regular file is read again by the compile; other input is copied first.
+    const bool read = read_pieces(text, shown, pieces, fd);
+    if (fd >= 0) close(fd);
+    if (!read) {
         print_failure("cannot make a temporary copy of the script", shown,
                       errno != 0 ? errno : EIO);
         return false;
-    case FormatStatus::HAS_ERRORS: print_reports(shown, text, pieces); return false;
-    case FormatStatus::FORMATTED: break;
     }
+    if (pieces.errors > 0) {
+        print_reports(shown, text, pieces);
+        return false;
+    }
+    if (!options.diff && !options.check && !options.in_place) {
+        // Printed as it is laid out: a large script is not held twice.
+        lay_out(text, pieces, ranges, LayoutSink{print_stretch, nullptr});
+        return true;
+    }
+    const std::string laid_out = lay_out(text, pieces, ranges);
     const bool changes = laid_out != text;
     if (options.diff && changes) print_out(unified_diff(text, laid_out, shown));
     if (options.check) {
@@ -64,7 +80,6 @@ bool format_one(const VelkfmtOptions& options, const char* argument) {
         }
         return true;
     }
-    if (!options.diff) print_out(laid_out);
     return true;
 }
 

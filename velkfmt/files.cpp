@@ -4,34 +4,63 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 int read_all(int fd, std::string& text) {
     text.clear();
-    char block[64 * 1024];
+    // A file's size is known: one read into room for all of it, and one more to see its end.
+    struct stat info {};
+    size_t room = 64 * 1024;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        room = static_cast<size_t>(info.st_size) + 1;
+    size_t used = 0;
     for (;;) {
-        const ssize_t got = read(fd, block, sizeof block);
+        if (text.size() == used) {
+            text.resize(used + room);
+            room = used + room; // the rest of a stream comes in ever larger reads
+        }
+        const ssize_t got = read(fd, text.data() + used, text.size() - used);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return errno;
-        if (got == 0) return 0;
-        text.append(block, static_cast<size_t>(got));
+        if (got <= 0) {
+            text.resize(used);
+            return got < 0 ? errno : 0;
+        }
+        used += static_cast<size_t>(got);
     }
 }
 
-int read_file(const char* path, std::string& text) {
-    int fd;
+ScriptText::~ScriptText() {
+    if (mapped != nullptr) munmap(const_cast<char*>(mapped), mapped_size);
+}
+
+int read_file(const char* path, ScriptText& text, int& fd) {
     do {
         fd = open(path, O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno;
     struct stat info {};
     int failure = 0;
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+    const bool known = fstat(fd, &info) == 0;
+    if (known && S_ISDIR(info.st_mode)) {
         failure = EISDIR;
-    else
-        failure = read_all(fd, text);
-    close(fd);
+    } else if (known && S_ISREG(info.st_mode) && info.st_size > 0) {
+        const auto size = static_cast<size_t>(info.st_size);
+        void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map != MAP_FAILED) {
+            text.mapped = static_cast<const char*>(map);
+            text.mapped_size = size;
+            return 0;
+        }
+        failure = read_all(fd, text.read);
+    } else {
+        failure = read_all(fd, text.read);
+    }
+    if (failure != 0 || !known || !S_ISREG(info.st_mode)) {
+        close(fd);
+        fd = -1;
+    }
     return failure;
 }
 

@@ -4,8 +4,25 @@
 
 // Reads the whole of `fd` into `text`; 0, or the errno of the failed read.
 int read_all(int fd, std::string& text);
-// Reads the file `path` whole; 0, or the errno of the failure.
-int read_file(const char* path, std::string& text);
+// A script's bytes: a regular file mapped, so that its pages come straight
+// from the file, or anything else read whole into `read`.
+struct ScriptText {
+    std::string read;
+    const char* mapped = nullptr;
+    size_t mapped_size = 0;
+    ScriptText() = default;
+    ScriptText(const ScriptText&) = delete;
+    ScriptText& operator=(const ScriptText&) = delete;
+    ~ScriptText();
+    std::string_view view() const {
+        return mapped != nullptr ? std::string_view(mapped, mapped_size) : std::string_view(read);
+    }
+};
+
+// Reads the file `path` whole; 0, or the errno of the failure. A regular
+// file's descriptor is left open in `fd` for the caller to read again and
+// close; else `fd` is -1.
+int read_file(const char* path, ScriptText& text, int& fd);
 
 // Replaces the file at `path` with `text`: written whole to a new file in the
 // same folder with the old one's mode, then renamed over it, so that a failed
