@@ -264,13 +264,10 @@ int skip_separators(SourceFile& src) {
             return b;
         }
         // A byte behind the '/' can be looked at: the span ends in a Ctrl-Z.
-        if (b != '/' || span.bytes[taken + 1] != '*') break;
-        const int64_t first = span_offset(src, span) + taken;
+        // A comment an observer wants told goes the way of read_char, which tells it.
+        if (b != '/' || span.bytes[taken + 1] != '*' || src.observer.comment != nullptr) break;
         dos_skip(src.stream, taken + 2);
-        if (skip_comment_in_buffer(src)) {
-            note_comment(src, first, src.stream.base + src.stream.pos - 1);
-        } else {
-            note_comment_start(src, first);
+        if (!skip_comment_in_buffer(src)) {
             const int ch = read_char_in_comment(src);
             src.symbol.begin.offset = dos_last_start(src.stream);
             return ch;
@@ -648,8 +645,8 @@ int32_t comment_stop(const uint8_t* bytes) {
         const int32_t stop = pos + 2 + comment_stop(s.buf + pos + 2);
         // A comment on one line, "*/" in the buffer, is passed over here;
         // skip_comment_in_buffer takes every other one.
-        if (s.buf[stop] != '*' || s.buf[stop + 1] != '/') return FastScan::COMMENT;
-        note_comment(src, s.base + pos, s.base + stop + 1);
+        if (s.buf[stop] != '*' || s.buf[stop + 1] != '/' || src.observer.comment != nullptr)
+            return FastScan::COMMENT;
         s.pos = stop + 2;
     }
 }
