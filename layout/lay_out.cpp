@@ -265,11 +265,18 @@ void put_piece(Writer& w, const Piece& p) {
 constexpr char kIndent[] = "        ";
 static_assert(sizeof kIndent > 6, "the deepest continuation line");
 
+// A skipped character stays against what it touched, as a byte order mark
+// stays against the `begin` behind it.
+bool glued(const Piece& before, const Piece& after) {
+    if (before.kind != PieceKind::STRAY && after.kind != PieceKind::STRAY) return false;
+    return after.first == std::max(before.last, before.lost) + 1;
+}
+
 void put_line(Writer& w, const Line& line) {
     put(w, kIndent, static_cast<size_t>(line.indent));
     const auto& pieces = w.script.pieces;
     for (size_t i = line.first; i <= line.last; ++i) {
-        if (i != line.first) put_char(w, ' ');
+        if (i != line.first && !glued(pieces[i - 1], pieces[i])) put_char(w, ' ');
         put_piece(w, pieces[i]);
     }
     // A CR at the end of a line would pair with its line feed.
