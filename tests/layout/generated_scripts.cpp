@@ -54,16 +54,25 @@ struct Gen {
 
     void number(int value) {
         gap();
+        // A character the scanner skips, alone or against the number.
+        if (chance(4)) out += chance(50) ? "; " : ";";
         std::string digits = std::to_string(value < 0 ? -value : value);
         if (chance(15)) digits = "00" + digits;
         if (chance(10) && digits.size() > 1) digits.insert(1, "/*d*/");
         out += value < 0 ? "-" : (chance(10) ? "+" : "");
         out += digits;
+        // The character behind the digits ends the number and is dropped.
+        if (chance(4)) out += chance(50) ? "x" : "#";
     }
 
     // A menu's texts hold at most 254 characters; a message's are cut at 511.
-    void text(int longest = 700) {
+    void text(int longest = 700, bool may_break = false) {
         gap();
+        // A string that a line feed cuts off, a comment left in its line.
+        if (may_break && chance(5)) {
+            out += "\"cut off /* in it */" + eol();
+            return;
+        }
         std::string s = "\"";
         const int kind = pick(8);
         if (kind == 0)
@@ -95,7 +104,7 @@ void messages(Gen& g) {
     const int count = 1 + g.pick(6);
     for (int i = 0; i < count; ++i) {
         g.number(count - i); // in any order, each once
-        g.text();
+        g.text(700, true);
         if (g.chance(10)) g.out += g.eol();
     }
     g.word("end");
@@ -165,6 +174,7 @@ void colors(Gen& g) {
 std::string generated_script(uint32_t seed) {
     Gen g{std::mt19937(seed), false, {}};
     g.crlf = g.chance(30);
+    if (g.chance(5)) g.out += "\xef\xbb\xbf"; // a byte order mark: three skipped characters
     if (g.chance(30)) g.out += g.comment() + g.eol();
     g.out += g.cased("begin");
     for (int s = 1 + g.pick(4); s > 0; --s) {
