@@ -294,7 +294,7 @@ Stretch stretch_of(const Builder& b, size_t from_line, size_t to_line) {
     Stretch s{pieces[b.lines[from_line].first].first, 0};
     for (size_t l = from_line; l <= to_line; ++l)
         for (size_t i = b.lines[l].first; i <= b.lines[l].last; ++i)
-            s.last = std::max(s.last, std::max(pieces[i].last, pieces[i].lost));
+            s.last = std::max<int64_t>(s.last, std::max(pieces[i].last, pieces[i].lost));
     return s;
 }
 

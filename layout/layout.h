@@ -23,14 +23,18 @@ enum class PieceKind : uint8_t {
     STRAY,   // a character the scanner reported and skipped
 };
 
+// Offsets are 32 bits wide, so that a piece takes 16 bytes: the layout takes
+// scripts of up to kLayoutTextMax bytes.
 struct Piece {
-    PieceKind kind;
+    int32_t first;   // offset of its first byte
+    int32_t last;    // offset of its last byte
+    int32_t lost;    // a byte behind a number that ended it and was dropped, else -1
     SymbolType type; // SYMBOL
-    bool broken;     // a string cut off by a line feed: the rest of its line is its own
-    int64_t first;   // offset of its first byte
-    int64_t last;    // offset of its last byte
-    int64_t lost;    // a byte behind a number that ended it and was dropped, else -1
+    PieceKind kind;
+    bool broken; // a string cut off by a line feed: the rest of its line is its own
 };
+
+inline constexpr int64_t kLayoutTextMax = INT32_MAX - 1;
 
 // One report of the compile, with what a driver needs to print it.
 struct LayoutReport {
@@ -55,7 +59,8 @@ struct ScriptPieces {
 // (the file it was read from): the compile reads it again from its start,
 // through a copy of the descriptor. Else `text` is copied into an anonymous
 // file first. False when the compile could not run at all (no temporary
-// file) or what it read does not fit `text`; a script with an error gives
+// file), `text` is longer than kLayoutTextMax, or what it read does not fit
+// `text`; a script with an error gives
 // true with `errors` above 0.
 bool read_pieces(std::string_view text, const char* name, ScriptPieces& out, int fd = -1);
 

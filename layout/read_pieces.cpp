@@ -27,7 +27,8 @@ struct Gathered {
 };
 
 Piece make_piece(PieceKind kind, SymbolType type, int64_t first, int64_t last) {
-    return Piece{kind, type, false, first, last, -1};
+    // Offsets fit: read_pieces takes no longer text.
+    return Piece{static_cast<int32_t>(first), static_cast<int32_t>(last), -1, type, kind, false};
 }
 
 void seen_symbol(void* state, const Symbol& sym, const ReportPlace& place) {
@@ -103,7 +104,7 @@ inline void note_lost(std::string_view text, ScriptPieces& out, int64_t last_sym
                       int64_t to) {
     for (int64_t at = from; at < to; ++at)
         if (!is_blank(text, at) && last_symbol >= 0)
-            out.pieces[static_cast<size_t>(last_symbol)].lost = at;
+            out.pieces[static_cast<size_t>(last_symbol)].lost = static_cast<int32_t>(at);
 }
 
 // A string cut off by a line feed owns the rest of its line: whatever stands
@@ -113,7 +114,7 @@ void extend_broken(std::string_view text, Piece& p) {
     if (end == std::string_view::npos) end = text.size();
     if (end > 0 && text[end - 1] == '\r' && end < text.size()) --end;
     p.broken = true;
-    if (static_cast<int64_t>(end) - 1 > p.last) p.last = static_cast<int64_t>(end) - 1;
+    if (static_cast<int64_t>(end) - 1 > p.last) p.last = static_cast<int32_t>(end - 1);
 }
 
 // Puts symbols, comments and strays in one list in script order, the
@@ -198,6 +199,7 @@ bool fits(std::string_view text, const ScriptPieces& out) {
 
 bool read_pieces(std::string_view text, const char* name, ScriptPieces& out, int given) {
     out = ScriptPieces{{}, {}, {}, 0, -1};
+    if (static_cast<int64_t>(text.size()) > kLayoutTextMax) return false;
     const int fd = given >= 0 ? reread_file(given) : text_file(text);
     if (fd < 0) return false;
     Gathered g{{}, {}, {}, {}, {}, &out};
