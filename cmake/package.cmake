@@ -15,7 +15,8 @@ message, menu and color files that a text-mode application loads.
 
 The package holds velkrc (the classic command line), velkc (the same
 compiler for builds and editors), velkdump, which prints compiled files
-back as a script, the velkls language server, the loader library with its
+back as a script, velkfmt, which lays scripts out in one layout, the velkls
+language server, the loader library with its
 headers, CMake package and pkg-config file, and editor files for Vim,
 Neovim and VS Code.")
 set(CPACK_STRIP_FILES ON)

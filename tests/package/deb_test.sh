@@ -33,7 +33,8 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 # The fresh root holds no libc6 or libstdc++6: the dependencies are the
 # machine's own.
 dpkg --root="$root" --log="$work/dpkg.log" --force-depends -i "$deb"
-for path in bin/velkrc bin/velkc bin/velkdump lib/libvelkresource.a \
+for path in bin/velkrc bin/velkc bin/velkdump bin/velkfmt share/man/man1/velkfmt.1.gz \
+    lib/libvelkresource.a \
     include/velkrc/resource/resource.h lib/cmake/velkrc/velkrcConfig.cmake \
     lib/pkgconfig/velkrc-resource.pc share/man/man1/velkc.1.gz \
     share/velkrc/editors/vim/syntax/velkrc.vim share/doc/velkrc/copyright; do
