@@ -45,11 +45,15 @@ bool format_one(const VelkfmtOptions& options, const char* argument) {
     ScriptPieces pieces;
     const std::vector<LineRange>* ranges = options.lines.empty() ? nullptr : &options.lines;
     // A regular file is read again by the compile; other input is copied first.
+    errno = 0;
     const bool read = read_pieces(text, shown, pieces, fd);
     if (fd >= 0) close(fd);
     if (!read) {
-        print_failure("cannot make a temporary copy of the script", shown,
-                      errno != 0 ? errno : EIO);
+        // No temporary copy could be made, the file changed under us, or it is too long.
+        const int reason = static_cast<int64_t>(text.size()) > kLayoutTextMax ? EFBIG
+                           : errno != 0                                       ? errno
+                                                                              : EIO;
+        print_failure("cannot lay out the script", shown, reason);
         return false;
     }
     if (pieces.errors > 0) {
