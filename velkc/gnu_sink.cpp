@@ -8,7 +8,7 @@
 
 #include "compiler/output_target.h"
 #include "script/console.h"
-#include "velkc/display_width.h"
+#include "script/display_width.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "script/console.h"
+#include "script/display_width.h"
 #include "script/report.h"
 
 namespace {
@@ -25,6 +26,28 @@ std::string_view source_line(std::string_view text, int64_t offset) {
     return line;
 }
 
+// Blanks under the characters before the place, then a caret under its first
+// character and tildes under the rest of it, by the columns each character
+// takes on a terminal, as velkc marks a place.
+void put_marks(std::string& out, std::string_view line, int64_t from, int64_t to, bool symbol,
+               int64_t& stop) {
+    int64_t used = 0;
+    for (int64_t i = from; i < to;) {
+        int size = 1;
+        const auto left = static_cast<int>(static_cast<int64_t>(line.size()) - i);
+        int columns = character_columns(line.data() + i, left, size);
+        if (i + size > to && !symbol) break;
+        if (symbol && used == 0 && columns == 0) columns = 1;
+        for (int k = 0; k < columns; ++k, ++used)
+            out.push_back(!symbol     ? (line[static_cast<size_t>(i)] == '\t' ? '\t' : ' ')
+                          : used == 0 ? '^'
+                                      : '~');
+        i += size;
+        stop = i;
+    }
+    if (symbol && used == 0) out.push_back('^');
+}
+
 void show_source(std::string& out, std::string_view text, const LayoutReport& r) {
     if (r.line < 1) return;
     const std::string_view line = source_line(text, r.line_offset);
@@ -32,12 +55,15 @@ void show_source(std::string& out, std::string_view text, const LayoutReport& r)
     if (r.column < 1 || r.column > length + 1) return;
     out.append(line);
     out.push_back('\n');
-    for (int64_t i = 0; i + 1 < r.column; ++i)
-        out.push_back(line[static_cast<size_t>(i)] == '\t' ? '\t' : ' ');
-    out.push_back('^');
-    const int64_t last = r.end_column < length ? r.end_column : length;
-    for (int64_t i = r.column; i < last; ++i)
-        out.push_back('~');
+    int64_t start = 0;
+    put_marks(out, line, 0, r.column - 1, false, start);
+    int64_t last = r.column;
+    if (r.end_column > r.column) last = r.end_column < length ? r.end_column : length;
+    int64_t ignored = 0;
+    if (start < length)
+        put_marks(out, line, start, last, true, ignored);
+    else
+        out.push_back('^');
     out.push_back('\n');
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +121,49 @@ TEST(Diff, PrintsAUnifiedDiffOfEachFileThatWouldChange) {
     // Nothing is written: the folder holds the inputs as they were.
     ASSERT_EQ(outcome.entries.size(), 2u);
     EXPECT_EQ(e2e::find_entry(outcome, "app.rc")->content, run.inputs[1].content);
+}
+
+std::vector<fs::path> case_files() {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(VELK_E2E_CASES_DIR))
+        if (entry.is_regular_file() && entry.path().extension() == ".test")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Every script of the suite that velkc finds an error in gets from velkfmt
+// the reports velkc prints, byte for byte, and exit status 1. Reports that
+// only a compile writing files can make (about outputs) are velkc's alone.
+TEST(Errors, AreReportedAsVelkcReportsThem) {
+    int compared = 0;
+    for (const fs::path& file : case_files()) {
+        e2e::CaseFile parsed;
+        std::string error;
+        ASSERT_TRUE(e2e::parse_case(read_bytes(file), parsed, error)) << file << ": " << error;
+        const std::vector<e2e::Entry>& inputs = parsed.runs.front().run.inputs;
+        for (const e2e::Entry& script : inputs) {
+            if (script.kind != e2e::EntryKind::File || script.path.find('/') != std::string::npos)
+                continue;
+            e2e::Run check;
+            check.program = "velkc";
+            check.args = {"--check", "--color=never", "--", script.path};
+            check.inputs = inputs;
+            const e2e::Outcome velkc = e2e::run_in_fresh_folder(check);
+            if (velkc.status != 1 || velkc.err.find("output") != std::string::npos ||
+                velkc.err.find("velkc:") != std::string::npos)
+                continue;
+            e2e::Run format = check;
+            format.program = "velkfmt";
+            format.args = {"--", script.path};
+            const e2e::Outcome velkfmt = e2e::run_in_fresh_folder(format);
+            EXPECT_EQ(velkfmt.status, 1) << file << ", " << script.path;
+            EXPECT_EQ(velkfmt.out, "") << file << ", " << script.path;
+            EXPECT_EQ(velkfmt.err, velkc.err) << file << ", " << script.path;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 50);
 }
 
 TEST(InPlace, AFileThatWouldNotChangeKeepsItsTime) {

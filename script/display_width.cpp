@@ -1,4 +1,4 @@
-#include "velkc/display_width.h"
+#include "script/display_width.h"
 
 #include <cstdint>
 
