@@ -108,9 +108,22 @@ inline void note_lost(std::string_view text, ScriptPieces& out, int64_t last_sym
 }
 
 // A string cut off by a line feed owns the rest of its line: whatever stands
-// there (comments, dropped escapes) is read as part of it.
-void extend_broken(std::string_view text, Piece& p) {
-    size_t end = text.find('\n', static_cast<size_t>(p.last) + 1);
+// there (comments, dropped escapes) is read as part of it. Its line ends at
+// the first line feed outside the comments the reader told of, which may hold
+// line feeds of their own.
+void extend_broken(std::string_view text, const std::vector<Piece>& comments, Piece& p) {
+    size_t end = static_cast<size_t>(p.last) + 1;
+    for (;;) {
+        end = text.find('\n', end);
+        if (end == std::string_view::npos) break;
+        // The comment that begins last before the line feed, behind the string's last byte.
+        auto after = std::upper_bound(comments.begin(), comments.end(), static_cast<int64_t>(end),
+                                      [](int64_t at, const Piece& c) { return at < c.first; });
+        if (after == comments.begin()) break;
+        const Piece& c = *(after - 1);
+        if (c.first <= p.last || c.last < static_cast<int64_t>(end)) break;
+        end = static_cast<size_t>(c.last) + 1;
+    }
     if (end == std::string_view::npos) end = text.size();
     if (end > 0 && text[end - 1] == '\r' && end < text.size()) --end;
     p.broken = true;
@@ -128,7 +141,7 @@ void merge_pieces(std::string_view text, Gathered& g, ScriptPieces& out) {
         for (Piece& s : g.symbols)
             if (s.type == SymbolType::STRING &&
                 std::binary_search(g.broken.begin(), g.broken.end(), s.first))
-                extend_broken(text, s);
+                extend_broken(text, g.comments, s);
     std::vector<Piece>& all = out.pieces;
     all = std::move(g.symbols);
     // From the back, each list in script order: the largest first lands last.
