@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,10 +30,6 @@ int read_all(int fd, std::string& text) {
     }
 }
 
-ScriptText::~ScriptText() {
-    if (mapped != nullptr) munmap(const_cast<char*>(mapped), mapped_size);
-}
-
 int read_file(const char* path, ScriptText& text, int& fd) {
     do {
         fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -45,15 +40,6 @@ int read_file(const char* path, ScriptText& text, int& fd) {
     const bool known = fstat(fd, &info) == 0;
     if (known && S_ISDIR(info.st_mode)) {
         failure = EISDIR;
-    } else if (known && S_ISREG(info.st_mode) && info.st_size > 0) {
-        const auto size = static_cast<size_t>(info.st_size);
-        void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (map != MAP_FAILED) {
-            text.mapped = static_cast<const char*>(map);
-            text.mapped_size = size;
-            return 0;
-        }
-        failure = read_all(fd, text.read);
     } else {
         failure = read_all(fd, text.read);
     }

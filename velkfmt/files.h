@@ -4,19 +4,11 @@
 
 // Reads the whole of `fd` into `text`; 0, or the errno of the failed read.
 int read_all(int fd, std::string& text);
-// A script's bytes: a regular file mapped, so that its pages come straight
-// from the file, or anything else read whole into `read`.
+// A script's bytes, read whole. Not mapped: a file cut short by another
+// process while it is laid out would end the program with SIGBUS.
 struct ScriptText {
     std::string read;
-    const char* mapped = nullptr;
-    size_t mapped_size = 0;
-    ScriptText() = default;
-    ScriptText(const ScriptText&) = delete;
-    ScriptText& operator=(const ScriptText&) = delete;
-    ~ScriptText();
-    std::string_view view() const {
-        return mapped != nullptr ? std::string_view(mapped, mapped_size) : std::string_view(read);
-    }
+    std::string_view view() const { return read; }
 };
 
 // Reads the file `path` whole; 0, or the errno of the failure. A regular
