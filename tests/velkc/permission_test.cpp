@@ -1,10 +1,12 @@
 // Outputs that cannot be written for want of permission, which only a user
-// without privileges meets (these tests are skipped for root): velkc refuses
+// without privileges meets (run as root, each program runs as "nobody"): velkc refuses
 // them at their name as velkrc refuses them; and a writable target in a
 // folder that takes no new file, which velkrc writes where it stands, velkc
 // writes too, and only when the script compiled without an error.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,14 +45,40 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
     return entries;
 }
 
+// Hands the tree to `user`, without following links, so that a program run
+// as that user meets the permissions the test set.
+void give_tree(const fs::path& dir, uid_t uid, gid_t gid) {
+    lchown(dir.c_str(), uid, gid);
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        lchown(entry.path().c_str(), uid, gid);
+}
+
 class Permission : public velkc_test::InFreshFolder<> {
   protected:
     void SetUp() override {
-        if (geteuid() == 0) GTEST_SKIP() << "root may write where permissions forbid it";
+        if (geteuid() == 0) {
+            // Root may write where permissions forbid it: the programs run as nobody.
+            const passwd* nobody = getpwnam("nobody");
+            if (nobody == nullptr || nobody->pw_uid == 0)
+                GTEST_SKIP() << "run as root, and there is no user 'nobody' to run the programs as";
+            as_uid_ = nobody->pw_uid;
+            as_gid_ = nobody->pw_gid;
+        }
         ASSERT_NO_FATAL_FAILURE(InFreshFolder::SetUp());
         work_ = dir_ / "work";
         streams_ = dir_ / "streams";
         fs::create_directories(streams_);
+        if (as_uid_ != 0) {
+            // A copy of each program in the test's folder, which nobody can reach
+            // wherever the build lies; the programs are linked statically.
+            fs::create_directories(dir_ / "bin");
+            for (const char* program : {"velkc", "velkrc"}) {
+                std::string problem;
+                const std::string path = e2e::program_path(program, problem);
+                ASSERT_EQ(problem, "");
+                fs::copy_file(path, dir_ / "bin" / program);
+            }
+        }
     }
 
     void TearDown() override {
@@ -64,14 +92,19 @@ class Permission : public velkc_test::InFreshFolder<> {
     // `program` (velkrc or velkc) with `args` in the work folder.
     Result run(const std::string& program, const std::vector<std::string>& args) {
         std::string problem;
-        const std::string path = e2e::program_path(program, problem);
+        const std::string path =
+            as_uid_ != 0 ? (dir_ / "bin" / program).string() : e2e::program_path(program, problem);
         EXPECT_EQ(problem, "");
+        if (as_uid_ != 0) give_tree(dir_, as_uid_, as_gid_);
         const std::string out = (streams_ / "out").string();
         const std::string err = (streams_ / "err").string();
         const pid_t pid = fork();
         if (pid == 0) {
             const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (as_uid_ != 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(as_gid_) != 0 || setuid(as_uid_) != 0))
+                _exit(125);
             if (chdir(work_.c_str()) != 0 || dup2(out_fd, 1) != 1 || dup2(err_fd, 2) != 2)
                 _exit(126);
             std::vector<char*> argv{const_cast<char*>(path.c_str())};
@@ -87,6 +120,8 @@ class Permission : public velkc_test::InFreshFolder<> {
 
     fs::path work_;
     fs::path streams_;
+    uid_t as_uid_ = 0; // the user the programs run as, when the test runs as root
+    gid_t as_gid_ = 0;
 };
 
 struct Refused {

@@ -1,7 +1,10 @@
 // velkls finds every output that velkrc's open refuses, at the same name as
 // velkc does, in the document's own folder, and writes nothing there.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,23 +79,63 @@ TEST_P(VelklsOpenFailure, IsReportedAtTheNameInEverySection) {
     }
 }
 
-// Only a user without privileges meets these; root skips them.
+// What a compile of `script` as `path` reports, one "line|text" a report, in a
+// child that runs as `uid` when that is not 0, so that root meets permissions.
+std::string reports_as(uid_t uid, gid_t gid, const std::string& script, const std::string& path) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipe_fds[0]);
+        if (uid != 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
+            _exit(125);
+        CompileRun run;
+        std::string lines = compile_in_memory(script, path, run) ? "" : "not compiled\n";
+        for (const auto& report : run.reports)
+            lines += std::to_string(report.line) + "|" + report.text + "\n";
+        const bool sent =
+            write(pipe_fds[1], lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+        _exit(sent ? 0 : 124);
+    }
+    close(pipe_fds[1]);
+    std::string lines;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0)
+        lines.append(buffer, static_cast<size_t>(got));
+    close(pipe_fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+    return lines;
+}
+
+// Only a user without privileges meets these: run as root, the compile runs as nobody.
 TEST_F(VelklsOpenFailure, AnOutputThatCannotBeWrittenIsReportedAtItsName) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write where permissions forbid it";
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (geteuid() == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        if (nobody == nullptr || nobody->pw_uid == 0)
+            GTEST_SKIP() << "run as root, and there is no user 'nobody' to compile as";
+        uid = nobody->pw_uid;
+        gid = nobody->pw_gid;
+    }
     fs::create_directories(dir_ / "rodir");
     std::ofstream(dir_ / "ro.col") << "old\n";
+    if (uid != 0) {
+        lchown(dir_.c_str(), uid, gid);
+        for (const auto& entry : fs::recursive_directory_iterator(dir_))
+            lchown(entry.path().c_str(), uid, gid);
+    }
     chmod((dir_ / "ro.col").c_str(), 0444);
     chmod((dir_ / "rodir").c_str(), 0555);
     for (const char* name : {"ro.col", "rodir/new.col"}) {
         SCOPED_TRACE(name);
         const Failure failure{"", name, {}, "Permission denied", true, {}, false};
-        CompileRun run;
-        ASSERT_TRUE(
-            compile_in_memory(open_failures::script(failure, 1), (dir_ / "s.rc").string(), run));
-        ASSERT_EQ(run.reports.size(), 1u);
-        EXPECT_EQ(run.reports[0].line, open_failures::name_line(1));
-        EXPECT_EQ(run.reports[0].text,
-                  std::string("cannot create the output file '") + name + "': Permission denied");
+        EXPECT_EQ(reports_as(uid, gid, open_failures::script(failure, 1), (dir_ / "s.rc").string()),
+                  std::to_string(open_failures::name_line(1)) + "|cannot create the output file '" +
+                      name + "': Permission denied\n");
     }
     chmod((dir_ / "rodir").c_str(), 0755);
 }
