@@ -75,6 +75,8 @@ enum class AnalysisDepth { Reports, Parts };
 
 // A focus for the parts: all of them get their texts.
 inline constexpr size_t kWholeOutline = static_cast<size_t>(-1);
+// A focus for the parts: none gets its texts, only places and numbers.
+inline constexpr size_t kNoTexts = static_cast<size_t>(-2);
 
 // Compiles `text` as velkc --check --stats would, writing no file; `path` is
 // the document's file ("" for none), for an output that would overwrite it.

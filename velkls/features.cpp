@@ -56,25 +56,6 @@ std::string shown_text(const std::string& s) {
     return parsed.is_string() ? parsed.get<std::string>() : std::string();
 }
 
-Json symbol_json(const FeatureContext& ctx, const TextDocument& doc, const Part& part) {
-    // A client rejects an empty name.
-    const std::string name = part.name.empty() ? std::string("(no name)") : shown_text(part.name);
-    Json sym = {
-        {"name", name},
-        {"kind", symbol_kind(part.kind)},
-        {"range", range_json(ctx, doc, part.start, std::max(part.start, part.end))},
-        {"selectionRange", range_json(ctx, doc, part.name_start, part.name_end)},
-    };
-    if (!part.detail.empty()) sym["detail"] = shown_text(part.detail);
-    if (!part.children.empty()) {
-        Json children = Json::array();
-        for (const Part& child : part.children)
-            children.push_back(symbol_json(ctx, doc, child));
-        sym["children"] = std::move(children);
-    }
-    return sym;
-}
-
 const Part* innermost(const std::vector<Part>& parts, size_t offset) {
     for (const Part& p : parts) {
         if (offset < p.start || offset > p.end) continue;
@@ -153,27 +134,86 @@ void add_keywords(Json& items, std::initializer_list<const char*> words) {
 
 } // namespace
 
-Json document_symbols(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a) {
-    Json list = Json::array();
-    for (const Part& section : a.sections)
-        list.push_back(symbol_json(ctx, doc, section));
-    return list;
+namespace {
+
+void put_position(JsonOut& out, Position p) {
+    put_raw(out, "{\"line\":");
+    put_int(out, p.line);
+    put_raw(out, ",\"character\":");
+    put_int(out, p.character);
+    put_raw(out, "}");
 }
 
-Json folding_ranges(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a) {
-    Json list = Json::array();
+void put_range(JsonOut& out, const FeatureContext& ctx, const TextDocument& doc, size_t from,
+               size_t to) {
+    put_raw(out, "{\"start\":");
+    put_position(out, position_of(doc, from, ctx.encoding));
+    put_raw(out, ",\"end\":");
+    put_position(out, position_of(doc, to, ctx.encoding));
+    put_raw(out, "}");
+}
+
+void put_symbol(JsonOut& out, const FeatureContext& ctx, const TextDocument& doc,
+                const Part& part) {
+    put_raw(out, "{");
+    put_key(out, "name", true);
+    // A client rejects an empty name.
+    put_string(out, part.name.empty() ? std::string_view("(no name)") : part.name);
+    put_key(out, "kind");
+    put_int(out, symbol_kind(part.kind));
+    put_key(out, "range");
+    put_range(out, ctx, doc, part.start, std::max(part.start, part.end));
+    put_key(out, "selectionRange");
+    put_range(out, ctx, doc, part.name_start, part.name_end);
+    if (!part.detail.empty()) {
+        put_key(out, "detail");
+        put_string(out, part.detail);
+    }
+    if (!part.children.empty()) {
+        put_key(out, "children");
+        put_raw(out, "[");
+        for (size_t i = 0; i < part.children.size(); ++i) {
+            if (i > 0) put_raw(out, ",");
+            put_symbol(out, ctx, doc, part.children[i]);
+        }
+        put_raw(out, "]");
+    }
+    put_raw(out, "}");
+}
+
+} // namespace
+
+void write_document_symbols(JsonOut& out, const FeatureContext& ctx, const TextDocument& doc,
+                            const Analysis& a) {
+    put_raw(out, "[");
+    for (size_t i = 0; i < a.sections.size(); ++i) {
+        if (i > 0) put_raw(out, ",");
+        put_symbol(out, ctx, doc, a.sections[i]);
+    }
+    put_raw(out, "]");
+}
+
+void write_folding_ranges(JsonOut& out, const FeatureContext& ctx, const TextDocument& doc,
+                          const Analysis& a) {
+    bool first = true;
+    put_raw(out, "[");
     auto add = [&](const Part& p) {
         const Position from = position_of(doc, p.start, ctx.encoding);
         const Position to = position_of(doc, p.end, ctx.encoding);
-        if (to.line > from.line)
-            list.push_back(Json{{"startLine", from.line}, {"endLine", to.line}});
+        if (to.line <= from.line) return;
+        put_raw(out, first ? "{\"startLine\":" : ",{\"startLine\":");
+        first = false;
+        put_int(out, from.line);
+        put_raw(out, ",\"endLine\":");
+        put_int(out, to.line);
+        put_raw(out, "}");
     };
     for (const Part& section : a.sections) {
         add(section);
         for (const Part& entry : section.children)
             if (entry.kind == PartKind::MainMenu) add(entry);
     }
-    return list;
+    put_raw(out, "]");
 }
 
 Json hover(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a, size_t offset) {

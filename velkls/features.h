@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "velkls/analysis.h"
+#include "velkls/rpc/json_out.h"
 #include "velkls/rpc/jsonrpc.h"
 #include "velkls/text_document.h"
 
@@ -11,8 +12,11 @@ struct FeatureContext {
     PositionEncoding encoding;
 };
 
-Json document_symbols(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a);
-Json folding_ranges(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a);
+// The outline and the folding ranges are large: written as they are sent.
+void write_document_symbols(JsonOut& out, const FeatureContext& ctx, const TextDocument& doc,
+                            const Analysis& a);
+void write_folding_ranges(JsonOut& out, const FeatureContext& ctx, const TextDocument& doc,
+                          const Analysis& a);
 Json hover(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a, size_t offset);
 Json completion(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a,
                 size_t offset);

@@ -94,6 +94,11 @@ void on_message(void* state, const MessageEvent& e) {
     p.name = std::to_string(e.number);
     p.detail = short_quoted(e.text);
     p.record_bytes = e.stored ? e.record_bytes : 0;
+    // The whole outline shows no hover: only a hover's own request needs it.
+    if (of(state).focus == kWholeOutline) {
+        of(state).entries.push_back(std::move(p));
+        return;
+    }
     p.hover = "message " + p.name + ": " + quoted(e.text) + "\n";
     if (e.stored)
         p.hover += "the text stores " + bytes(std::strlen(e.text) + 1) +

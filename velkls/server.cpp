@@ -1,6 +1,13 @@
 #include "velkls/server.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 
 #include "velkls/colors.h"
 #include "velkls/features.h"
@@ -17,12 +24,58 @@ struct Failure {
     std::string message;
 };
 
-// What a handler gives back: a result, or a failure.
+// What a handler gives back: a result, or a failure. A large result is
+// written by `stream` as it is sent, in place of `result`.
 struct Reply {
     Json result;
     bool failed = false;
     Failure failure{RpcError::InternalError, ""};
+    std::function<void(JsonOut&)> stream;
 };
+
+// Sends one body: into the outbox, or framed to the descriptor.
+void send(Outlet& outlet, const std::string& body) {
+    if (outlet.outbox != nullptr) {
+        outlet.outbox->push_back(body);
+        return;
+    }
+    if (!outlet.failed && !write_all(outlet.fd, frame_message(body))) outlet.failed = true;
+}
+
+// A result made by a writer: once counted, for the header, then written.
+void send_streamed(Outlet& outlet, const Json& id, const std::function<void(JsonOut&)>& write) {
+    const std::string head = "{\"jsonrpc\":\"2.0\",\"id\":" + id.dump() + ",\"result\":";
+    if (outlet.outbox != nullptr) {
+        JsonOut out = json_to_string();
+        put_raw(out, head);
+        write(out);
+        put_raw(out, "}");
+        outlet.outbox->push_back(std::move(out.text));
+        return;
+    }
+    JsonOut counter = json_counter();
+    write(counter);
+    const size_t length = head.size() + counter.counted + 1;
+    JsonOut out = json_to_fd(outlet.fd);
+    put_raw(out, "Content-Length: " + std::to_string(length) + "\r\n\r\n" + head);
+    write(out);
+    put_raw(out, "}");
+    if (outlet.failed || !finish(out)) outlet.failed = true;
+}
+
+void send_reply(Outlet& outlet, const Json& id, const Reply& reply) {
+    if (reply.failed)
+        send(outlet, make_error(id, reply.failure.code, reply.failure.message));
+    else if (reply.stream)
+        send_streamed(outlet, id, reply.stream);
+    else
+        send(outlet, make_result(id, reply.result));
+}
+
+// A window/logMessage: 1 error, 2 warning.
+void log_message(Outlet& outlet, int type, const std::string& text) {
+    send(outlet, make_notification("window/logMessage", Json{{"type", type}, {"message", text}}));
+}
 
 Reply fail(RpcError code, std::string message) {
     Reply r;
@@ -73,6 +126,7 @@ Json capabilities(PositionEncoding encoding) {
         {"colorProvider", true},
         {"documentFormattingProvider", true},
         {"documentRangeFormattingProvider", true},
+        {"diagnosticProvider", {{"interFileDependencies", false}, {"workspaceDiagnostics", false}}},
     };
 }
 
@@ -101,50 +155,97 @@ std::string document_uri(const Json& params) {
     return uri->get<std::string>();
 }
 
-bool read_position(const Json& value, Position& pos) {
+// A position of integers; `any_sign` takes negative ones too, to be clamped.
+bool read_position(const Json& value, Position& pos, bool any_sign = false) {
     if (!value.is_object()) return false;
     const auto line = value.find("line");
     const auto character = value.find("character");
     if (line == value.end() || character == value.end()) return false;
     if (!line->is_number_integer() || !character->is_number_integer()) return false;
     pos = Position{line->get<int64_t>(), character->get<int64_t>()};
-    return pos.line >= 0 && pos.character >= 0;
+    return any_sign || (pos.line >= 0 && pos.character >= 0);
 }
 
-Json position_json(Position p) {
-    return Json{{"line", p.line}, {"character", p.character}};
+void put_position(JsonOut& out, Position p) {
+    put_raw(out, "{\"line\":");
+    put_int(out, p.line);
+    put_raw(out, ",\"character\":");
+    put_int(out, p.character);
+    put_raw(out, "}");
 }
 
-Json range_json(const TextDocument& doc, size_t from, size_t to, PositionEncoding encoding) {
-    return Json{{"start", position_json(position_of(doc, from, encoding))},
-                {"end", position_json(position_of(doc, to, encoding))}};
-}
-
-void publish(const Server& server, const OpenDocument& open, Outbox& outbox) {
-    Json list = Json::array();
+// The diagnostics of a document as a JSON array.
+void put_diagnostics(JsonOut& out, const Server& server, const OpenDocument& open) {
+    put_raw(out, "[");
+    bool first = true;
     for (const Diagnostic& d : open.analysis.diagnostics) {
-        list.push_back(Json{
-            {"range", range_json(open.doc, d.start, d.end, server.encoding)},
-            {"severity", d.severity},
-            {"code", d.code},
-            {"source", "velkc"},
-            {"message", d.message},
-        });
+        put_raw(out, first ? "{" : ",{");
+        first = false;
+        put_key(out, "range", true);
+        put_raw(out, "{\"start\":");
+        put_position(out, position_of(open.doc, d.start, server.encoding));
+        put_raw(out, ",\"end\":");
+        put_position(out, position_of(open.doc, d.end, server.encoding));
+        put_raw(out, "}");
+        put_key(out, "severity");
+        put_int(out, d.severity);
+        put_key(out, "code");
+        put_string(out, d.code);
+        put_key(out, "source");
+        put_string(out, "velkc");
+        put_key(out, "message");
+        put_string(out, d.message);
+        put_raw(out, "}");
     }
-    Json params = {{"uri", open.doc.uri}, {"diagnostics", std::move(list)}};
-    if (open.doc.version >= 0) params["version"] = open.doc.version;
-    outbox.push_back(make_notification("textDocument/publishDiagnostics", params));
+    put_raw(out, "]");
 }
 
-void refresh(Server& server, OpenDocument& open, Outbox& outbox) {
+void publish(const Server& server, const OpenDocument& open, Outlet& outlet) {
+    JsonOut out = json_to_string();
+    put_raw(out,
+            "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",\"params\":{");
+    put_key(out, "uri", true);
+    put_string(out, open.doc.uri);
+    if (open.doc.version >= 0) {
+        put_key(out, "version");
+        put_int(out, open.doc.version);
+    }
+    put_key(out, "diagnostics");
+    put_diagnostics(out, server, open);
+    put_raw(out, "}}");
+    send(outlet, out.text);
+}
+
+void compile(OpenDocument& open) {
     analyze_text(open.doc.text, uri_path(open.doc.uri), open.analysis);
-    publish(server, open, outbox);
+    open.stale = false;
+    ++open.compiles;
 }
 
-void did_open(Server& server, const Json& params, Outbox& outbox) {
+void mark_stale(Server& server, OpenDocument& open) {
+    if (open.stale) return;
+    open.stale = true;
+    server.stale.push_back(open.doc.uri);
+}
+
+} // namespace
+
+void publish_stale(Server& server, Outlet& outlet) {
+    for (const std::string& uri : server.stale) {
+        const auto found = server.documents.find(uri);
+        if (found == server.documents.end() || !found->second.stale) continue;
+        compile(found->second);
+        publish(server, found->second, outlet);
+    }
+    server.stale.clear();
+}
+
+namespace {
+
+void did_open(Server& server, Json& params) {
     const std::string uri = document_uri(params);
     if (uri.empty()) return;
-    const Json& td = params["textDocument"];
+    Json& td = params["textDocument"];
     const auto text = td.find("text");
     if (text == td.end() || !text->is_string()) return;
     OpenDocument& open = server.documents[uri];
@@ -152,50 +253,70 @@ void did_open(Server& server, const Json& params, Outbox& outbox) {
     const auto version = td.find("version");
     open.doc.version =
         version != td.end() && version->is_number_integer() ? version->get<int64_t>() : -1;
-    set_text(open.doc, text->get<std::string>());
-    refresh(server, open, outbox);
+    set_text(open.doc, std::move(text->get_ref<std::string&>()));
+    mark_stale(server, open);
+}
+
+std::string shown_position(Position p) {
+    return "line " + std::to_string(p.line) + ", character " + std::to_string(p.character);
 }
 
 // One entry of contentChanges: the whole text, or a range and its new text.
-bool apply_change(Server& server, TextDocument& doc, const Json& change) {
+// A position outside the text is clamped as the protocol's own document type
+// clamps it, and a warning says so.
+bool apply_change(Server& server, TextDocument& doc, Json& change,
+                  std::vector<std::string>& warnings) {
     if (!change.is_object()) return false;
     const auto text = change.find("text");
     if (text == change.end() || !text->is_string()) return false;
     const auto range = change.find("range");
     if (range == change.end()) {
-        set_text(doc, text->get<std::string>());
+        set_text(doc, std::move(text->get_ref<std::string&>()));
         return true;
     }
     Position start{}, end{};
-    if (!range->is_object() || !read_position(range->value("start", Json()), start) ||
-        !read_position(range->value("end", Json()), end))
+    if (!range->is_object() || !read_position(range->value("start", Json()), start, true) ||
+        !read_position(range->value("end", Json()), end, true))
         return false;
+    for (const Position& p : {start, end}) {
+        if (!outside_document(doc, p)) continue;
+        const Position clamped =
+            position_of(doc, offset_of(doc, p, server.encoding), server.encoding);
+        warnings.push_back("velkls: a change to " + doc.uri + " names " + shown_position(p) +
+                           ", outside the document; it was taken as " + shown_position(clamped));
+    }
     replace_range(doc, start, end, text->get<std::string>(), server.encoding);
     return true;
 }
 
-void did_change(Server& server, const Json& params, Outbox& outbox) {
+void did_change(Server& server, Json& params, Outlet& outlet) {
     const auto found = server.documents.find(document_uri(params));
     if (found == server.documents.end()) return;
     OpenDocument& open = found->second;
     const auto changes = params.find("contentChanges");
     if (changes == params.end() || !changes->is_array()) return;
-    for (const Json& change : *changes)
-        apply_change(server, open.doc, change);
+    std::vector<std::string> warnings;
+    for (Json& change : *changes)
+        apply_change(server, open.doc, change, warnings);
     const Json& td = params["textDocument"];
     const auto version = td.find("version");
     if (version != td.end() && version->is_number_integer())
         open.doc.version = version->get<int64_t>();
-    refresh(server, open, outbox);
+    mark_stale(server, open);
+    if (warnings.empty()) return;
+    publish_stale(server, outlet);
+    for (const std::string& w : warnings)
+        log_message(outlet, 2, w);
 }
 
-void did_close(Server& server, const Json& params, Outbox& outbox) {
+void did_close(Server& server, const Json& params, Outlet& outlet) {
     const auto found = server.documents.find(document_uri(params));
     if (found == server.documents.end()) return;
     // An empty list clears what the editor still shows for the closed file.
-    outbox.push_back(
-        make_notification("textDocument/publishDiagnostics",
-                          Json{{"uri", found->first}, {"diagnostics", Json::array()}}));
+    send(outlet, make_notification("textDocument/publishDiagnostics",
+                                   Json{{"uri", found->first}, {"diagnostics", Json::array()}}));
+    server.stale.erase(std::remove(server.stale.begin(), server.stale.end(), found->first),
+                       server.stale.end());
     server.documents.erase(found);
 }
 
@@ -236,15 +357,65 @@ Analysis parts_of(const OpenDocument& open, size_t focus = kWholeOutline) {
     return parts;
 }
 
+// A result written as it is sent, from parts that the writer keeps.
+template <typename Write>
+Reply streamed(Analysis parts, Write write) {
+    Reply r;
+    auto held = std::make_shared<Analysis>(std::move(parts));
+    r.stream = [held, write](JsonOut& out) { write(out, *held); };
+    return r;
+}
+
+// Does context.only let quick fixes through? A kind names itself and the
+// kinds below it: "quickfix" and "" do, "refactor" does not.
+bool wants_quick_fixes(const Json& params) {
+    if (!params.is_object()) return true;
+    const auto context = params.find("context");
+    if (context == params.end() || !context->is_object()) return true;
+    const auto only = context->find("only");
+    if (only == context->end() || !only->is_array()) return true;
+    for (const Json& kind : *only)
+        if (kind.is_string() && (kind == "" || kind == "quickfix")) return true;
+    return false;
+}
+
+// textDocument/diagnostic: the reports of the last compile, or "unchanged"
+// when the client already holds them.
+Reply pull_diagnostics(const Server& server, const OpenDocument& open, const Json& params) {
+    const std::string id = std::to_string(open.compiles);
+    const auto previous = params.find("previousResultId");
+    if (previous != params.end() && previous->is_string() && previous->get<std::string>() == id)
+        return ok(Json{{"kind", "unchanged"}, {"resultId", id}});
+    Reply r;
+    r.stream = [&server, &open, id](JsonOut& out) {
+        put_raw(out, "{\"kind\":\"full\",\"resultId\":");
+        put_string(out, id);
+        put_raw(out, ",\"items\":");
+        put_diagnostics(out, server, open);
+        put_raw(out, "}");
+    };
+    return r;
+}
+
 Reply document_request(const Server& server, const std::string& method, const Json& params) {
     Reply reply;
     const FeatureContext ctx{server.encoding};
     if (method == "textDocument/documentSymbol") {
         const OpenDocument* open = requested_document(server, params, reply);
-        if (open != nullptr) reply = ok(document_symbols(ctx, open->doc, parts_of(*open)));
+        if (open != nullptr)
+            reply = streamed(parts_of(*open), [ctx, open](JsonOut& out, const Analysis& a) {
+                write_document_symbols(out, ctx, open->doc, a);
+            });
     } else if (method == "textDocument/foldingRange") {
         const OpenDocument* open = requested_document(server, params, reply);
-        if (open != nullptr) reply = ok(folding_ranges(ctx, open->doc, parts_of(*open)));
+        if (open != nullptr)
+            reply =
+                streamed(parts_of(*open, kNoTexts), [ctx, open](JsonOut& out, const Analysis& a) {
+                    write_folding_ranges(out, ctx, open->doc, a);
+                });
+    } else if (method == "textDocument/diagnostic") {
+        const OpenDocument* open = requested_document(server, params, reply);
+        if (open != nullptr) reply = pull_diagnostics(server, *open, params);
     } else if (method == "textDocument/hover") {
         size_t offset = 0;
         const OpenDocument* open = requested_place(server, params, offset, reply);
@@ -262,6 +433,7 @@ Reply document_request(const Server& server, const std::string& method, const Js
             (!range.is_object() || !read_position(range.value("start", Json()), start) ||
              !read_position(range.value("end", Json()), end)))
             return fail(RpcError::InvalidParams, "params.range is missing or not a range");
+        if (open != nullptr && !wants_quick_fixes(params)) return ok(Json::array());
         if (open != nullptr) {
             const size_t from = offset_of(open->doc, start, server.encoding);
             const size_t to = offset_of(open->doc, end, server.encoding);
@@ -315,7 +487,7 @@ Reply request(Server& server, const Incoming& in) {
     return document_request(server, in.method, in.params);
 }
 
-void notification(Server& server, const Incoming& in, Outbox& outbox) {
+void notification(Server& server, Incoming& in, Outlet& outlet) {
     if (in.method == "exit") {
         server.exit_status = server.phase == ServerPhase::ShutDown ? 0 : 1;
         server.phase = ServerPhase::Exited;
@@ -324,59 +496,194 @@ void notification(Server& server, const Incoming& in, Outbox& outbox) {
     // Before initialize and after shutdown notifications are dropped.
     if (server.phase != ServerPhase::Running) return;
     if (in.method == "textDocument/didOpen")
-        did_open(server, in.params, outbox);
+        did_open(server, in.params);
     else if (in.method == "textDocument/didChange")
-        did_change(server, in.params, outbox);
+        did_change(server, in.params, outlet);
     else if (in.method == "textDocument/didClose")
-        did_close(server, in.params, outbox);
-    // initialized, $/cancelRequest (every request is answered before the next
-    // message is read), $/setTrace and unknown notifications need nothing.
+        did_close(server, in.params, outlet);
+    // initialized, $/cancelRequest (the reader marks the request it names),
+    // $/setTrace and unknown notifications need nothing.
 }
 
 } // namespace
 
-void handle_message(Server& server, const std::string& body, Outbox& outbox) {
-    const Incoming in = parse_message(body);
+void handle_incoming(Server& server, Incoming& in, Outlet& outlet, bool cancelled) {
     switch (in.kind) {
     case MessageKind::Unparsable:
-        outbox.push_back(make_error(Json(), RpcError::ParseError, in.problem));
+        publish_stale(server, outlet);
+        send(outlet, make_error(Json(), RpcError::ParseError, in.problem));
         return;
     case MessageKind::Invalid:
-        outbox.push_back(make_error(in.id, RpcError::InvalidRequest, in.problem));
+        publish_stale(server, outlet);
+        send(outlet, make_error(in.id, RpcError::InvalidRequest, in.problem));
         return;
     case MessageKind::Response: return; // we send no requests, so nothing waits for one
-    case MessageKind::Notification: notification(server, in, outbox); return;
+    case MessageKind::Notification: notification(server, in, outlet); return;
     case MessageKind::Request: {
-        const Reply reply = request(server, in);
-        if (reply.failed)
-            outbox.push_back(make_error(in.id, reply.failure.code, reply.failure.message));
-        else
-            outbox.push_back(make_result(in.id, reply.result));
+        publish_stale(server, outlet);
+        if (cancelled) {
+            send(outlet,
+                 make_error(in.id, RpcError::RequestCancelled, "the request was cancelled"));
+            return;
+        }
+        send_reply(outlet, in.id, request(server, in));
         return;
     }
     }
 }
 
-int run_server(int in, int out, std::FILE* err) {
-    Server server;
-    FrameSource source = frame_source_fd(in);
-    std::string body;
+void refuse_oversized(Server& server, size_t length, const std::string& id,
+                      const std::string& method, Outlet& outlet) {
+    publish_stale(server, outlet);
+    const std::string why = "a message of " + std::to_string(length) +
+                            " bytes is larger than the limit of " + std::to_string(kFrameBodyMax) +
+                            " bytes and was not read";
+    const Json id_value = id.empty() ? Json() : Json::parse(id, nullptr, false);
+    if (id_value.is_string() || id_value.is_number_integer()) {
+        send(outlet, make_error(id_value, RpcError::InvalidRequest, why));
+        return;
+    }
+    const Json method_value = method.empty() ? Json() : Json::parse(method, nullptr, false);
+    const std::string what =
+        method_value.is_string() ? " (" + method_value.get<std::string>() + ")" : "";
+    log_message(outlet, 1, "velkls: " + why + what);
+}
+
+void handle_message(Server& server, const std::string& body, Outbox& outbox) {
+    Incoming in = parse_message(body);
+    Outlet outlet{&outbox, -1, false};
+    handle_incoming(server, in, outlet);
+    publish_stale(server, outlet);
+}
+
+namespace {
+
+// A message as the reader hands it to the work.
+struct Queued {
+    enum class Kind { Message, Skipped, End, Fault } kind;
+    Incoming in;
+    bool cancelled;
+    SkippedBody skipped;
     std::string fault;
-    Outbox outbox;
+};
+
+// What the reader has read and the work has not yet taken.
+struct Inbox {
+    std::mutex lock;
+    std::condition_variable ready;
+    std::deque<Queued> items;
+};
+
+// A $/cancelRequest marks the request it names while it waits.
+void cancel_waiting(Inbox& inbox, const Incoming& cancel) {
+    if (!cancel.params.is_object()) return;
+    const auto id = cancel.params.find("id");
+    if (id == cancel.params.end()) return;
+    for (Queued& q : inbox.items)
+        if (q.kind == Queued::Kind::Message && q.in.kind == MessageKind::Request && q.in.id == *id)
+            q.cancelled = true;
+}
+
+// Reads and parses messages apart from the work. What one read of the input
+// brought is handed over at once, so that changes read together are applied
+// together and a cancellation finds the request it names still waiting.
+void read_messages(int in, int stop, std::shared_ptr<Inbox> shared) {
+    Inbox& inbox = *shared;
+    FrameSource source = frame_source_fd(in);
+    std::vector<Queued> batch;
+    for (bool done = false; !done;) {
+        // Wait for input, or for the work to be over.
+        if (buffered_bytes(source) == 0) {
+            pollfd fds[2] = {{in, POLLIN, 0}, {stop, POLLIN, 0}};
+            while (poll(fds, 2, -1) < 0) {
+            }
+            if ((fds[1].revents & (POLLIN | POLLHUP)) != 0) return;
+        }
+        do {
+            std::string body, fault;
+            const FrameStatus status = read_frame(source, body, fault);
+            Queued q{Queued::Kind::Message, Incoming{}, false, {}, ""};
+            if (status == FrameStatus::Frame) {
+                q.in = parse_message(body);
+            } else if (status == FrameStatus::Skipped) {
+                q.kind = Queued::Kind::Skipped;
+                q.skipped = source.skipped;
+            } else {
+                q.kind = status == FrameStatus::End ? Queued::Kind::End : Queued::Kind::Fault;
+                q.fault = fault;
+                done = true;
+            }
+            batch.push_back(std::move(q));
+        } while (!done && buffered_bytes(source) > 0);
+        {
+            const std::lock_guard<std::mutex> hold(inbox.lock);
+            for (Queued& q : batch) {
+                if (q.kind == Queued::Kind::Message && q.in.kind == MessageKind::Notification &&
+                    q.in.method == "$/cancelRequest") {
+                    cancel_waiting(inbox, q.in);
+                    continue;
+                }
+                inbox.items.push_back(std::move(q));
+            }
+        }
+        batch.clear();
+        inbox.ready.notify_one();
+    }
+}
+
+// The work: takes the messages in order; stale documents are compiled when
+// nothing waits, or before anything else is sent.
+int serve(Server& server, Inbox& inbox, Outlet& outlet, std::FILE* err) {
     for (;;) {
-        const FrameStatus status = read_frame(source, body, fault);
-        if (status == FrameStatus::End) return server.phase == ServerPhase::ShutDown ? 0 : 1;
-        if (status == FrameStatus::Fault) {
-            std::fprintf(err, "velkls: %s\n", fault.c_str());
+        Queued q;
+        {
+            std::unique_lock<std::mutex> hold(inbox.lock);
+            if (inbox.items.empty() && !server.stale.empty()) {
+                hold.unlock();
+                publish_stale(server, outlet);
+                continue;
+            }
+            inbox.ready.wait(hold, [&] { return !inbox.items.empty(); });
+            q = std::move(inbox.items.front());
+            inbox.items.pop_front();
+        }
+        switch (q.kind) {
+        case Queued::Kind::Message: handle_incoming(server, q.in, outlet, q.cancelled); break;
+        case Queued::Kind::Skipped:
+            refuse_oversized(server, q.skipped.length, q.skipped.id, q.skipped.method, outlet);
+            break;
+        case Queued::Kind::End:
+            publish_stale(server, outlet);
+            return server.phase == ServerPhase::ShutDown ? 0 : 1;
+        case Queued::Kind::Fault:
+            publish_stale(server, outlet);
+            std::fprintf(err, "velkls: %s\n", q.fault.c_str());
             return 1;
         }
-        outbox.clear();
-        handle_message(server, body, outbox);
-        for (const std::string& message : outbox)
-            if (!write_all(out, frame_message(message))) {
-                std::fprintf(err, "velkls: cannot write to standard output\n");
-                return 1;
-            }
+        if (outlet.failed) {
+            std::fprintf(err, "velkls: cannot write to standard output\n");
+            return 1;
+        }
         if (server.phase == ServerPhase::Exited) return server.exit_status;
     }
+}
+
+} // namespace
+
+int run_server(int in, int out, std::FILE* err) {
+    Server server;
+    const auto inbox = std::make_shared<Inbox>();
+    int stop[2];
+    if (pipe(stop) != 0) {
+        std::fprintf(err, "velkls: cannot make a pipe\n");
+        return 1;
+    }
+    std::thread reader(read_messages, in, stop[0], inbox);
+    Outlet outlet{nullptr, out, false};
+    const int status = serve(server, *inbox, outlet, err);
+    // A reader that waits between messages wakes when the pipe closes; one
+    // inside a message that never ends is left to the end of the process.
+    close(stop[1]);
+    reader.detach();
+    return status;
 }

@@ -4,12 +4,23 @@
 
 namespace {
 
+// Does a line break end at byte `i`? A CR before an LF does not: the LF does.
+bool breaks_at(const std::string& t, size_t i) {
+    return t[i] == '\n' || (t[i] == '\r' && (i + 1 >= t.size() || t[i + 1] != '\n'));
+}
+
 void find_line_starts(TextDocument& doc) {
     doc.line_starts.assign(1, 0);
     const std::string& t = doc.text;
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '\n' || (t[i] == '\r' && (i + 1 >= t.size() || t[i + 1] != '\n')))
-            doc.line_starts.push_back(i + 1);
+    // Most bytes break no line: each kind of break is searched for apart, and
+    // the next CR is searched for again only once it has been passed.
+    size_t cr = t.find('\r');
+    for (size_t i = t.find('\n');;) {
+        const size_t next = std::min(i, cr);
+        if (next == std::string::npos) break;
+        if (breaks_at(t, next)) doc.line_starts.push_back(next + 1);
+        if (next == i) i = t.find('\n', next + 1);
+        if (next == cr) cr = t.find('\r', next + 1);
     }
 }
 
@@ -98,8 +109,29 @@ void replace_range(TextDocument& doc, Position start, Position end, const std::s
     size_t from = offset_of(doc, start, encoding);
     size_t to = offset_of(doc, end, encoding);
     if (from > to) std::swap(from, to);
-    std::string next = doc.text.substr(0, from);
-    next += text;
-    next.append(doc.text, to, std::string::npos);
-    set_text(doc, std::move(next));
+    replace_bytes(doc, from, to, text);
+}
+
+bool outside_document(const TextDocument& doc, Position pos) {
+    return pos.line < 0 || pos.character < 0 ||
+           static_cast<size_t>(pos.line) >= doc.line_starts.size();
+}
+
+void replace_bytes(TextDocument& doc, size_t from, size_t to, const std::string& text) {
+    std::vector<size_t>& starts = doc.line_starts;
+    doc.text.replace(from, to - from, text);
+    // A line start s depends on the bytes s - 1 and s: those from from - 1 to
+    // the end of the new text are looked at again, the starts behind them move.
+    const auto first = std::lower_bound(starts.begin() + 1, starts.end(), from);
+    const auto last = std::upper_bound(first, starts.end(), to + 1);
+    const size_t added = text.size();
+    std::vector<size_t> found;
+    const size_t scan_to = std::min(doc.text.size(), from + added + 1);
+    for (size_t i = from > 0 ? from - 1 : 0; i < scan_to; ++i)
+        if (breaks_at(doc.text, i)) found.push_back(i + 1);
+    const size_t at = static_cast<size_t>(first - starts.begin());
+    for (auto it = last; it != starts.end(); ++it)
+        *it = *it - (to - from) + added; // the tail moves by the size change
+    starts.erase(first, last);
+    starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(at), found.begin(), found.end());
 }

@@ -30,6 +30,15 @@ void set_text(TextDocument& doc, std::string text);
 size_t offset_of(const TextDocument& doc, Position pos, PositionEncoding encoding);
 Position position_of(const TextDocument& doc, size_t offset, PositionEncoding encoding);
 
+// Does the position lie outside the document: a negative line or character,
+// or a line past the last? (A character past its line's end is the line's
+// end, as the protocol says.)
+bool outside_document(const TextDocument& doc, Position pos);
+
 // Replaces the bytes between two positions; `start` after `end` is taken as swapped.
+// Positions outside the text are clamped as offset_of clamps them.
 void replace_range(TextDocument& doc, Position start, Position end, const std::string& text,
                    PositionEncoding encoding);
+
+// Replaces the bytes [from, to) in place; only the line starts around them are found again.
+void replace_bytes(TextDocument& doc, size_t from, size_t to, const std::string& text);

@@ -87,6 +87,9 @@ bool same_name(const std::string& line, size_t length, const char* name) {
     return true;
 }
 
+// No body can be longer: a length beyond it is no valid one.
+constexpr size_t kLengthMax = size_t{1} << 48;
+
 // The value of a Content-Length field: decimal digits between optional blanks.
 bool parse_length(const std::string& line, size_t from, size_t& length) {
     size_t i = from;
@@ -96,7 +99,7 @@ bool parse_length(const std::string& line, size_t from, size_t& length) {
     size_t digits = 0;
     for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i, ++digits) {
         value = value * 10 + static_cast<size_t>(line[i] - '0');
-        if (value > kFrameBodyMax) return false;
+        if (value > kLengthMax) return false;
     }
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
         ++i;
@@ -105,14 +108,130 @@ bool parse_length(const std::string& line, size_t from, size_t& length) {
     return true;
 }
 
+// Finds the "id" and "method" members of a JSON object read a byte at a
+// time, without keeping the rest: the values of other members are passed over.
+struct MemberScan {
+    int depth;
+    bool in_string, escaped;
+    enum class Phase { Key, InKey, Colon, Value } phase;
+    std::string key;
+    std::string* value; // where the bytes of a wanted member's value go
+    SkippedBody* out;
+};
+
+constexpr size_t kMemberTextMax = 256; // an id or a method name is short
+
+void keep(MemberScan& s, char c) {
+    if (s.value == nullptr) return;
+    if (s.value->size() >= kMemberTextMax) {
+        s.value->clear(); // too long to be of use
+        s.value = nullptr;
+        return;
+    }
+    s.value->push_back(c);
+}
+
+void scan_member_byte(MemberScan& s, char c) {
+    if (s.in_string) {
+        if (s.escaped)
+            s.escaped = false;
+        else if (c == '\\')
+            s.escaped = true;
+        else if (c == '"')
+            s.in_string = false;
+        if (s.depth == 1 && s.phase == MemberScan::Phase::InKey) {
+            if (!s.in_string)
+                s.phase = MemberScan::Phase::Colon;
+            else if (s.key.size() < 16)
+                s.key.push_back(c);
+            return;
+        }
+        keep(s, c);
+        return;
+    }
+    switch (c) {
+    case '"':
+        s.in_string = true;
+        if (s.depth == 1 && s.phase == MemberScan::Phase::Key) {
+            s.phase = MemberScan::Phase::InKey;
+            s.key.clear();
+            return;
+        }
+        keep(s, c);
+        return;
+    case '{':
+    case '[':
+        if (s.depth >= 1) keep(s, c);
+        ++s.depth;
+        return;
+    case '}':
+    case ']':
+        --s.depth;
+        if (s.depth >= 1)
+            keep(s, c);
+        else
+            s.value = nullptr; // the message's end
+        return;
+    case ':':
+        if (s.depth == 1 && s.phase == MemberScan::Phase::Colon) {
+            s.phase = MemberScan::Phase::Value;
+            s.value = s.key == "id" ? &s.out->id : s.key == "method" ? &s.out->method : nullptr;
+            if (s.value != nullptr) s.value->clear();
+            return;
+        }
+        keep(s, c);
+        return;
+    case ',':
+        if (s.depth == 1) {
+            s.phase = MemberScan::Phase::Key;
+            s.value = nullptr;
+            return;
+        }
+        keep(s, c);
+        return;
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n': return;
+    default: keep(s, c); return;
+    }
+}
+
+// Reads `count` bytes and keeps only what the member scan finds in them.
+size_t skip_bytes(FrameSource& s, size_t count) {
+    s.skipped = SkippedBody{count, "", ""};
+    MemberScan scan{0, false, false, MemberScan::Phase::Key, "", nullptr, &s.skipped};
+    size_t got = 0;
+    while (got < count) {
+        if (s.fd >= 0 && s.buffer_pos < s.buffer.size()) {
+            const size_t n = std::min(count - got, s.buffer.size() - s.buffer_pos);
+            for (size_t k = 0; k < n; ++k)
+                scan_member_byte(scan, s.buffer[s.buffer_pos + k]);
+            s.buffer_pos += n;
+            got += n;
+            continue;
+        }
+        const int ch = next_byte(s);
+        if (ch < 0) return got;
+        scan_member_byte(scan, static_cast<char>(ch));
+        ++got;
+    }
+    return got;
+}
+
 } // namespace
 
+size_t buffered_bytes(const FrameSource& source) {
+    if (source.fd < 0) return source.size - source.taken;
+    return source.buffer.size() - source.buffer_pos;
+}
+
 FrameSource frame_source_fd(int fd) {
-    return FrameSource{fd, nullptr, 0, 0, {}, 0, false};
+    return FrameSource{fd, nullptr, 0, 0, {}, 0, false, {}};
 }
 
 FrameSource frame_source_bytes(const char* data, size_t size) {
-    return FrameSource{-1, data, size, 0, {}, 0, false};
+    return FrameSource{-1, data, size, 0, {}, 0, false, {}};
 }
 
 FrameStatus read_frame(FrameSource& source, std::string& body, std::string& fault) {
@@ -145,6 +264,13 @@ FrameStatus read_frame(FrameSource& source, std::string& body, std::string& faul
     }
     if (!have_length || bad_length) {
         fault = "message header without a valid Content-Length";
+        return FrameStatus::Fault;
+    }
+    if (length > kFrameBodyMax) {
+        const size_t got = skip_bytes(source, length);
+        if (got == length) return FrameStatus::Skipped;
+        fault = "end of input inside a message body (" + std::to_string(got) + " of " +
+                std::to_string(length) + " bytes)";
         return FrameStatus::Fault;
     }
     const size_t got = take_bytes(source, body, length);

@@ -22,6 +22,52 @@ std::string dump_safe(const Json& value) {
 // they are read, since copying a value recurses once for each level.
 constexpr int kMessageDepthMax = 64;
 
+bool hex4(const std::string& s, size_t at, unsigned& value) {
+    if (at + 4 > s.size()) return false;
+    value = 0;
+    for (size_t k = at; k < at + 4; ++k) {
+        const char c = s[k];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) return false;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return true;
+}
+
+// A \u escape of half a surrogate pair without its other half becomes
+// \ufffd, as an editor decodes it; the text keeps its length. False when
+// there was none.
+bool replace_lone_surrogates(std::string& s) {
+    bool in_string = false, changed = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (!in_string || c == '"') {
+            if (c == '"') in_string = !in_string;
+            continue;
+        }
+        if (c != '\\' || i + 1 >= s.size()) continue;
+        unsigned unit = 0, next = 0;
+        if (s[i + 1] != 'u' || !hex4(s, i + 2, unit)) {
+            ++i; // the escaped character
+            continue;
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 7 < s.size() && s[i + 6] == '\\' &&
+            s[i + 7] == 'u' && hex4(s, i + 8, next) && next >= 0xDC00 && next <= 0xDFFF) {
+            i += 11; // a whole pair
+            continue;
+        }
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+            s.replace(i + 2, 4, "fffd");
+            changed = true;
+        }
+        i += 5;
+    }
+    return changed;
+}
+
 } // namespace
 
 Incoming parse_message(const std::string& body) {
@@ -32,6 +78,10 @@ Incoming parse_message(const std::string& body) {
         return false;
     };
     Json message = Json::parse(body, within_depth, false);
+    if (message.is_discarded() && !too_deep && body.find("\\u") != std::string::npos) {
+        std::string mended = body;
+        if (replace_lone_surrogates(mended)) message = Json::parse(mended, within_depth, false);
+    }
     if (message.is_discarded()) {
         return Incoming{MessageKind::Unparsable, Json(), "", Json(), "the message is not JSON"};
     }
@@ -58,7 +108,7 @@ Incoming parse_message(const std::string& body) {
     if (found != message.end() && !found->is_null()) {
         if (!found->is_object() && !found->is_array())
             return invalid(id, "\"params\" must be an object or an array");
-        params = *found;
+        params = std::move(*found); // a document's text is not copied
     }
     const MessageKind kind = has_id ? MessageKind::Request : MessageKind::Notification;
     return Incoming{kind, id, method->get<std::string>(), std::move(params), ""};

@@ -21,8 +21,9 @@ raw Content-Length: 9\r\n\r\n{"id":5,}
 <-- {"id":8,"error":{"code":-32602}}
 --> {"jsonrpc":"2.0","id":9,"method":"textDocument/hover","params":{"position":{"line":0,"character":0}}}
 <-- {"id":9,"error":{"code":-32602}}
-# Notifications are never answered: cancel, trace, unknown, and a reply to us.
---> {"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":3}}
+# Notifications are never answered: cancel (of a request that no longer
+# waits), trace, unknown, and a reply to us.
+--> {"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":99}}
 --> {"jsonrpc":"2.0","method":"$/setTrace","params":{"value":"off"}}
 --> {"jsonrpc":"2.0","method":"workspace/didChangeConfiguration","params":{"settings":{}}}
 --> {"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///never-opened.rc","version":2},"contentChanges":[{"text":"x"}]}}

@@ -1,0 +1,128 @@
+#include "velkls/rpc/json_out.h"
+
+#include <cstdio>
+
+#include "velkls/rpc/frame.h"
+
+namespace {
+
+constexpr size_t kPiece = 64 * 1024;
+
+void send_piece(JsonOut& out) {
+    if (out.fd < 0 || out.text.size() < kPiece) return;
+    if (!out.failed && !write_all(out.fd, out.text)) out.failed = true;
+    out.text.clear();
+}
+
+// Length of the valid UTF-8 sequence at `i`, or 0; `broken` is then the
+// length of the longest start of a sequence there (at least 1).
+size_t utf8_at(std::string_view s, size_t i, size_t& broken) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    broken = 1;
+    size_t need = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF)
+        need = 1;
+    else if (b >= 0xE0 && b <= 0xEF) {
+        need = 2;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F; // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        need = 3;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+    } else
+        return 0;
+    for (size_t k = 1; k <= need; ++k) {
+        if (i + k >= s.size()) return 0;
+        const auto c = static_cast<unsigned char>(s[i + k]);
+        if (c < low || c > high) return 0;
+        low = 0x80, high = 0xBF;
+        broken = k + 1;
+    }
+    return need + 1;
+}
+
+} // namespace
+
+JsonOut json_to_string() {
+    return JsonOut{{}, 0, false, -1, false};
+}
+
+JsonOut json_counter() {
+    return JsonOut{{}, 0, true, -1, false};
+}
+
+JsonOut json_to_fd(int fd) {
+    return JsonOut{{}, 0, false, fd, false};
+}
+
+void put_raw(JsonOut& out, std::string_view text) {
+    if (out.counting) {
+        out.counted += text.size();
+        return;
+    }
+    out.text.append(text);
+    send_piece(out);
+}
+
+void put_string(JsonOut& out, std::string_view s) {
+    std::string q;
+    q.reserve(s.size() + 2);
+    q.push_back('"');
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            size_t broken = 1;
+            const size_t n = utf8_at(s, i, broken);
+            if (n == 0) {
+                q += "\xEF\xBF\xBD";
+                i += broken;
+            } else {
+                q.append(s, i, n);
+                i += n;
+            }
+            continue;
+        }
+        ++i;
+        switch (c) {
+        case '"': q += "\\\""; break;
+        case '\\': q += "\\\\"; break;
+        case '\b': q += "\\b"; break;
+        case '\f': q += "\\f"; break;
+        case '\n': q += "\\n"; break;
+        case '\r': q += "\\r"; break;
+        case '\t': q += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\u%04x", c);
+                q += hex;
+            } else {
+                q.push_back(static_cast<char>(c));
+            }
+        }
+    }
+    q.push_back('"');
+    put_raw(out, q);
+}
+
+void put_int(JsonOut& out, int64_t value) {
+    char digits[24];
+    const int n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
+    put_raw(out, std::string_view(digits, static_cast<size_t>(n)));
+}
+
+void put_key(JsonOut& out, std::string_view key, bool first) {
+    if (!first) put_raw(out, ",");
+    put_string(out, key);
+    put_raw(out, ":");
+}
+
+bool finish(JsonOut& out) {
+    if (out.fd >= 0 && !out.text.empty()) {
+        if (!out.failed && !write_all(out.fd, out.text)) out.failed = true;
+        out.text.clear();
+    }
+    return !out.failed;
+}
