@@ -44,8 +44,7 @@ TIMEOUT = 120.0
 
 class Client:
     def __init__(self, program):
-        self.proc = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     bufsize=0)
+        self.proc = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.next_id = 1
         self.lock = threading.Condition()
         self.messages = []  # (arrival time, message)
@@ -68,18 +67,19 @@ class Client:
                     break
                 if line.lower().startswith(b"content-length:"):
                     length = int(line.split(b":")[1])
-            body = b""
-            while len(body) < length:
-                body += out.read(length - len(body))
+            body = out.read(length)
+            # A message has arrived when its last byte has: parsing it is the client's time.
+            arrived = time.perf_counter()
             message = json.loads(body)
             with self.lock:
-                self.messages.append((time.perf_counter(), message))
+                self.messages.append((arrived, message))
                 self.lock.notify_all()
 
     def send(self, message):
         body = json.dumps(message).encode()
         with self.wlock:
             self.proc.stdin.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+            self.proc.stdin.flush()
         return time.perf_counter()
 
     def request(self, method, params):
@@ -352,7 +352,7 @@ def actions_row(program, work, rows, goals):
             continue
         actions = message["result"]
         edits = [e for a in actions for e in a["edit"]["changes"][uri]]
-        version = 2 if first else 3
+        version = 2 if first else 4
         fixed = apply_edits(text, edits)
         client.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": version},
                                                   "contentChanges": [{"text": fixed}]})
@@ -363,9 +363,9 @@ def actions_row(program, work, rows, goals):
         if len(actions) != fixed_lines or (first == 0 and left):
             sys.exit("%s: %d actions for %d open strings, %d reports left"
                      % (name, len(actions), fixed_lines, len(left)))
-        client.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": version + 10},
+        client.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": version + 1},
                                                   "contentChanges": [{"text": text}]})
-        client.diagnostics_of(uri, version + 10)
+        client.diagnostics_of(uri, version + 1)
         rows.append("| code actions, every string left open, %s (%d actions) | %d | %.2f | | | 1 |"
                     % (name, len(actions), size, spent))
         goals.append(("code actions on %s" % name, 200, spent, "ms"))

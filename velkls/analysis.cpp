@@ -1,6 +1,7 @@
 #include "velkls/analysis.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "script/report.h"
 #include "script/symbol.h"
@@ -35,6 +36,9 @@ void analyze_text(const std::string& text, const std::string& path, Analysis& ou
     out.sections.clear();
     out.outputs.clear();
     out.symbols.clear();
+    out.texts.clear();
+    // Untouched capacity costs no memory; it spares the copies of growing.
+    if (depth == AnalysisDepth::Parts && focus == kWholeOutline) out.texts.reserve(text.size());
     CompileRun run;
     OutlineBuilder builder{&out, {}, {}, focus};
     const CompileListener listener = outline_listener(builder);
@@ -89,10 +93,14 @@ std::string word_of(const std::string& text, const Diagnostic& d) {
     return word;
 }
 
-void keyword_fixes(const std::string& text, const Diagnostic& d, std::vector<Fix>& out) {
+// Keyword fixes whose word is the one the compiler wanted where it stands:
+// they need no check. `checked` is set for those that do.
+void keyword_fixes(const std::string& text, const Diagnostic& d, std::vector<Fix>& out,
+                   bool& checked) {
     const bool found_word = d.found_type == static_cast<int>(SymbolType::UKSTRING);
     std::string word = d.found;
     std::vector<std::string> keywords;
+    checked = false;
     if (d.code == "EXPECTED_SYMBOL" && found_word && is_keyword_type(d.expected)) {
         if (const char* k = keyword_of(d.expected)) keywords = nearest_keywords(word, {k});
     } else if (d.code == "UNKNOWN_SECTION" && found_word) {
@@ -100,7 +108,9 @@ void keyword_fixes(const std::string& text, const Diagnostic& d, std::vector<Fix
     } else if (d.code == "END_EXPECTED" && found_word) {
         keywords = nearest_keywords(word, {"menuitem", "end"});
     } else if (d.code == "COLOR_COUNT_ERROR") {
-        // It stands on the word that broke the count: a type or a statement's keyword.
+        // It stands on the word that broke the count: a type or a statement's
+        // keyword, and which of them the count wanted is not told.
+        checked = true;
         word = word_of(text, d);
         if (!word.empty())
             keywords =
@@ -111,27 +121,98 @@ void keyword_fixes(const std::string& text, const Diagnostic& d, std::vector<Fix
 }
 
 // The highest number of the section a duplicate stands in, as largest mode
-// reports it at the section's end; -1 when it cannot be known.
-int32_t section_highest(const std::string& text, const std::string& path, const Diagnostic& d) {
-    CompileRun run;
-    if (!compile_in_memory(text, path, run, CompileMode::Highest)) return -1;
-    const ReportId wanted =
-        d.code == "MENU_DUPLICATED" ? ReportId::HIGHEST_MENU : ReportId::HIGHEST_MESSAGE;
-    for (const CompiledReport& r : run.reports) {
-        if (r.id != static_cast<int16_t>(wanted) || r.begin < static_cast<int64_t>(d.start))
-            continue;
-        return r.number;
+// reports it at the section's end; -1 when it cannot be known. One compile
+// serves every duplicate of a request.
+int32_t section_highest(const std::string& text, const std::string& path, const Diagnostic& d,
+                        FixChecks& checks) {
+    if (!checks.highest_known) {
+        checks.highest_known = true;
+        CompileRun run;
+        checks.highest_found = compile_in_memory(text, path, run, CompileMode::Highest);
+        for (const CompiledReport& r : run.reports) {
+            const bool menu = r.id == static_cast<int16_t>(ReportId::HIGHEST_MENU);
+            if (menu || r.id == static_cast<int16_t>(ReportId::HIGHEST_MESSAGE))
+                checks.highest.push_back(SectionHighest{r.begin, menu, r.number});
+        }
     }
+    if (!checks.highest_found) return -1;
+    const bool menu = d.code == "MENU_DUPLICATED";
+    for (const SectionHighest& h : checks.highest)
+        if (h.menu == menu && h.at >= static_cast<int64_t>(d.start)) return h.number;
     return -1;
 }
 
 void duplicate_fixes(const std::string& text, const std::string& path, const Diagnostic& d,
-                     std::vector<Fix>& out) {
-    const int32_t highest = section_highest(text, path, d);
+                     FixChecks& checks, std::vector<Fix>& out) {
+    const int32_t highest = section_highest(text, path, d, checks);
     // 32766 is the highest number a file can index.
     if (highest < 0 || highest >= 32766) return;
     const std::string next = std::to_string(highest + 1);
     out.push_back(Fix{d.start, d.end, next, "Use the next free number, " + next});
+}
+
+bool is_octal(char c) {
+    return c >= '0' && c <= '7';
+}
+
+bool is_hex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+constexpr size_t kStringStoredMax = 511; // a string keeps no more
+
+// Would a quote put at `end` close the string whose opening quote stands at
+// `open`? The bytes between are read as the reader and the scanner read
+// them: comments vanish, escapes take what they take, and a full text takes
+// nothing but the quote. False for all that would take the quote in or
+// drop it: an escape's backslash or \x right before it, a backslash that
+// throws the rest of the line away, a comment that runs on past it, a
+// Ctrl-Z that ends the input.
+bool quote_closes(const std::string& text, size_t open, size_t end) {
+    if (open >= end || text[open] != '"') return false;
+    // The characters as the reader hands them out, comments gone.
+    std::string chars;
+    for (size_t i = open + 1; i < end; ++i) {
+        if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const size_t close = text.find("*/", i + 2);
+            if (close == std::string::npos || close + 2 > end) return false;
+            i = close + 1;
+            continue;
+        }
+        if (text[i] == '\x1a') return false;
+        chars.push_back(text[i]);
+    }
+    size_t stored = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const char c = chars[i];
+        if (stored >= kStringStoredMax) continue; // full: only a quote means anything
+        if (c == '"' || c == '\n') return false;  // the string would have ended before
+        if (c != '\\') {
+            ++stored;
+            continue;
+        }
+        if (i + 1 >= chars.size()) return false; // the backslash takes the quote
+        const char esc = chars[++i];
+        if (esc == 'x') {
+            if (i + 1 >= chars.size()) return false; // \x drops the quote
+            if (!is_hex(chars[i + 1])) {
+                ++i; // h is dropped, nothing stored
+                continue;
+            }
+            ++i;
+            if (i + 1 < chars.size() && is_hex(chars[i + 1])) ++i;
+            ++stored;
+        } else if (is_octal(esc)) {
+            for (int k = 0; k < 2 && i + 1 < chars.size() && is_octal(chars[i + 1]); ++k)
+                ++i;
+            ++stored;
+        } else if (std::strchr("\"'\\abfnrtv", esc) != nullptr) {
+            ++stored;
+        } else {
+            return false; // the rest of the line, the quote with it, is dropped
+        }
+    }
+    return true;
 }
 
 // A string that runs into its line end is closed there, before a CR LF.
@@ -139,6 +220,7 @@ void string_fixes(const std::string& text, const Diagnostic& d, std::vector<Fix>
     size_t at = text.find('\n', d.start);
     if (at == std::string::npos) return;
     if (at > d.start && text[at - 1] == '\r') --at;
+    if (!quote_closes(text, d.start, at)) return;
     out.push_back(Fix{at, at, "\"", "Close the string at the end of its line"});
 }
 
@@ -161,19 +243,22 @@ bool removes_report(const std::string& text, const std::string& path, const Fix&
 
 } // namespace
 
-std::vector<Fix> fixes_for(const std::string& text, const std::string& path, const Diagnostic& d) {
-    std::vector<Fix> candidates;
+std::vector<Fix> fixes_for(const std::string& text, const std::string& path, const Diagnostic& d,
+                           FixChecks& checks) {
+    std::vector<Fix> fixes;
+    bool compile_each = false;
     if (d.code == "EXPECTED_SYMBOL" || d.code == "UNKNOWN_SECTION" || d.code == "END_EXPECTED" ||
         d.code == "COLOR_COUNT_ERROR")
-        keyword_fixes(text, d, candidates);
+        keyword_fixes(text, d, fixes, compile_each);
     else if (d.code == "MESSAGE_DUPLICATED" || d.code == "MENU_DUPLICATED")
-        duplicate_fixes(text, path, d, candidates);
+        duplicate_fixes(text, path, d, checks, fixes);
     else if (d.code == "STRING_NEWLINE")
-        string_fixes(text, d, candidates);
-    std::vector<Fix> fixes;
-    for (const Fix& fix : candidates)
-        if (removes_report(text, path, fix, d)) fixes.push_back(fix);
-    return fixes;
+        string_fixes(text, d, fixes);
+    if (!compile_each) return fixes;
+    std::vector<Fix> kept;
+    for (const Fix& fix : fixes)
+        if (removes_report(text, path, fix, d)) kept.push_back(fix);
+    return kept;
 }
 
 std::string uri_path(const std::string& uri) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What compiling one document in memory tells the features: the reports, as
@@ -22,7 +23,7 @@ struct Diagnostic {
     int found_type;    // its symbol type, else -1
 };
 
-enum class PartKind {
+enum class PartKind : uint8_t {
     MessageSection,
     MenuSection,
     ColorSection,
@@ -34,17 +35,23 @@ enum class PartKind {
     Velkcol,
 };
 
-// A section, an entry or a statement, with the parts inside it.
+// A text of a part, kept in its analysis's `texts`.
+struct PartText {
+    uint32_t at, size;
+};
+
+// A section, an entry or a statement, with the parts inside it. An outline
+// holds one for each entry: it is kept small, and its texts lie apart.
 struct Part {
     PartKind kind;
-    size_t start, end;           // the whole part
-    size_t name_start, name_end; // its number, or a section's output name
-    int16_t number;              // entries; color and velkcol: the first value
-    size_t record_bytes;         // what the part takes in its file; 0 when not stored
-    std::string name;            // section: output name; entry: its number or text
-    std::string detail;          // what the outline shows beside the name
-    std::string hover;           // what hovering the number or name shows
-    bool closed;                 // sections: the closing `end` pair was read
+    bool closed;                   // sections: the closing `end` pair was read
+    int16_t number;                // entries; color and velkcol: the first value
+    uint32_t start, end;           // the whole part
+    uint32_t name_start, name_end; // its number, or a section's output name
+    uint32_t record_bytes;         // what the part takes in its file; 0 when not stored
+    PartText name;                 // section: output name; entry: its number or text
+    PartText detail;               // what the outline shows beside the name
+    PartText hover;                // what hovering the number or name shows
     std::vector<Part> children;
 };
 
@@ -64,8 +71,13 @@ struct Analysis {
     std::vector<Diagnostic> diagnostics;
     std::vector<OutputName> outputs;
     std::vector<Part> sections;      // in script order
-    std::vector<SymbolMark> symbols; // in script order
+    std::vector<SymbolMark> symbols; // in script order; only with a focus on one place
+    std::string texts;               // the parts' texts, one after another
 };
+
+inline std::string_view text_of(const Analysis& a, PartText t) {
+    return std::string_view(a.texts).substr(t.at, t.size);
+}
 
 // How much a compile keeps: the reports alone (what every change needs), or
 // also the script's parts and symbols (what the requests about a place need).
@@ -75,8 +87,8 @@ enum class AnalysisDepth { Reports, Parts };
 
 // A focus for the parts: all of them get their texts.
 inline constexpr size_t kWholeOutline = static_cast<size_t>(-1);
-// A focus for the parts: none gets its texts, only places and numbers.
-inline constexpr size_t kNoTexts = static_cast<size_t>(-2);
+// A focus for the parts: only sections and main menus, without texts, for folding.
+inline constexpr size_t kFoldsOnly = static_cast<size_t>(-2);
 
 // Compiles `text` as velkc --check --stats would, writing no file; `path` is
 // the document's file ("" for none), for an output that would overwrite it.
@@ -91,9 +103,28 @@ struct Fix {
     std::string title;
 };
 
-// The quick fixes for one report of `a`, each checked by compiling the script
-// it gives: only a fix after which the report is gone is offered.
-std::vector<Fix> fixes_for(const std::string& text, const std::string& path, const Diagnostic& d);
+// What the fixes of one request share: the sections' highest numbers, found
+// by one compile the first time a duplicate asks for them.
+struct SectionHighest {
+    int64_t at; // where the section's report stands
+    bool menu;  // a menu section's, else a message section's
+    int32_t number;
+};
+
+struct FixChecks {
+    bool highest_known = false; // the compile has run
+    bool highest_found = false; // and compiled
+    std::vector<SectionHighest> highest;
+};
+
+// The quick fixes for one report, each checked by what it changes: only a fix
+// after which the report is gone is offered. A keyword put where the report
+// stands is the one the compiler wanted there, and the text before it is as
+// it was; a duplicate gets a number above every number of its section; a
+// string is closed only where nothing before its line end takes the quote
+// in. What cannot be told so (a color count) is checked by a compile.
+std::vector<Fix> fixes_for(const std::string& text, const std::string& path, const Diagnostic& d,
+                           FixChecks& checks);
 
 // The file a file: URI names, percent escapes decoded; "" for other URIs.
 std::string uri_path(const std::string& uri);

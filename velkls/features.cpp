@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <string_view>
+#include <tuple>
 
 #include "script/symbol.h"
 #include "velkls/keywords.h"
@@ -136,59 +138,71 @@ void add_keywords(Json& items, std::initializer_list<const char*> words) {
 
 namespace {
 
-void put_position(JsonOut& out, Position p) {
-    put_raw(out, "{\"line\":");
-    put_int(out, p.line);
-    put_raw(out, ",\"character\":");
-    put_int(out, p.character);
-    put_raw(out, "}");
+// A range of offsets that come in about the order of the text.
+struct RangeWriter {
+    const FeatureContext& ctx;
+    const TextDocument& doc;
+    size_t line;         // where the last offset was found
+    std::string scratch; // one symbol's JSON, put whole
+};
+
+void append_position(std::string& to, Position p) {
+    to += "{\"line\":";
+    append_json_int(to, p.line);
+    to += ",\"character\":";
+    append_json_int(to, p.character);
+    to += '}';
 }
 
-void put_range(JsonOut& out, const FeatureContext& ctx, const TextDocument& doc, size_t from,
-               size_t to) {
-    put_raw(out, "{\"start\":");
-    put_position(out, position_of(doc, from, ctx.encoding));
-    put_raw(out, ",\"end\":");
-    put_position(out, position_of(doc, to, ctx.encoding));
-    put_raw(out, "}");
+void append_range(std::string& to, RangeWriter& w, size_t from, size_t end) {
+    to += "{\"start\":";
+    append_position(to, position_near(w.doc, from, w.ctx.encoding, w.line));
+    to += ",\"end\":";
+    append_position(to, position_near(w.doc, end, w.ctx.encoding, w.line));
+    to += '}';
 }
 
-void put_symbol(JsonOut& out, const FeatureContext& ctx, const TextDocument& doc,
-                const Part& part) {
-    put_raw(out, "{");
-    put_key(out, "name", true);
+// The symbol up to its children, made in the scratch string: one piece each.
+void put_symbol(JsonOut& out, RangeWriter& w, const Analysis& a, const Part& part) {
+    std::string& s = w.scratch;
+    s.clear();
+    s += "{\"name\":";
     // A client rejects an empty name.
-    put_string(out, part.name.empty() ? std::string_view("(no name)") : part.name);
-    put_key(out, "kind");
-    put_int(out, symbol_kind(part.kind));
-    put_key(out, "range");
-    put_range(out, ctx, doc, part.start, std::max(part.start, part.end));
-    put_key(out, "selectionRange");
-    put_range(out, ctx, doc, part.name_start, part.name_end);
-    if (!part.detail.empty()) {
-        put_key(out, "detail");
-        put_string(out, part.detail);
+    const std::string_view name = text_of(a, part.name);
+    append_json_string(s, name.empty() ? std::string_view("(no name)") : name);
+    s += ",\"kind\":";
+    append_json_int(s, symbol_kind(part.kind));
+    s += ",\"range\":";
+    append_range(s, w, part.start, std::max(part.start, part.end));
+    s += ",\"selectionRange\":";
+    append_range(s, w, part.name_start, part.name_end);
+    if (part.detail.size > 0) {
+        s += ",\"detail\":";
+        append_json_string(s, text_of(a, part.detail));
     }
-    if (!part.children.empty()) {
-        put_key(out, "children");
-        put_raw(out, "[");
-        for (size_t i = 0; i < part.children.size(); ++i) {
-            if (i > 0) put_raw(out, ",");
-            put_symbol(out, ctx, doc, part.children[i]);
-        }
-        put_raw(out, "]");
+    if (part.children.empty()) {
+        s += '}';
+        put_raw(out, s);
+        return;
     }
-    put_raw(out, "}");
+    s += ",\"children\":[";
+    put_raw(out, s);
+    for (size_t i = 0; i < part.children.size(); ++i) {
+        if (i > 0) put_raw(out, ",");
+        put_symbol(out, w, a, part.children[i]);
+    }
+    put_raw(out, "]}");
 }
 
 } // namespace
 
 void write_document_symbols(JsonOut& out, const FeatureContext& ctx, const TextDocument& doc,
                             const Analysis& a) {
+    RangeWriter w{ctx, doc, 0, {}};
     put_raw(out, "[");
     for (size_t i = 0; i < a.sections.size(); ++i) {
         if (i > 0) put_raw(out, ",");
-        put_symbol(out, ctx, doc, a.sections[i]);
+        put_symbol(out, w, a, a.sections[i]);
     }
     put_raw(out, "]");
 }
@@ -227,16 +241,18 @@ Json hover(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a
     for (const Part& section : a.sections) {
         if (offset < section.start || offset > section.end) continue;
         if (offset >= section.name_start && offset < section.name_end &&
-            section.name != "(no output)")
-            return reply(section.name + ": not written, for the faults of its section",
+            text_of(a, section.name) != "(no output)")
+            return reply(std::string(text_of(a, section.name)) +
+                             ": not written, for the faults of its section",
                          section.name_start, section.name_end);
         const Part* p = innermost(section.children, offset);
-        if (p != nullptr && !p->hover.empty() && offset >= p->name_start && offset < p->name_end)
-            return reply(p->hover, p->name_start, p->name_end);
+        if (p != nullptr && p->hover.size > 0 && offset >= p->name_start && offset < p->name_end)
+            return reply(std::string(text_of(a, p->hover)), p->name_start, p->name_end);
         // A color statement's colour shows on its numbers too; its keywords keep their forms.
-        if (p != nullptr && p->kind == PartKind::Color && !p->hover.empty() && offset < p->end) {
+        if (p != nullptr && p->kind == PartKind::Color && p->hover.size > 0 && offset < p->end) {
             const SymbolMark* sym = symbol_at(a, offset);
-            if (sym == nullptr || !is_keyword(sym->type)) return reply(p->hover, p->start, p->end);
+            if (sym == nullptr || !is_keyword(sym->type))
+                return reply(std::string(text_of(a, p->hover)), p->start, p->end);
         }
     }
     const SymbolMark* sym = symbol_at(a, offset);
@@ -331,25 +347,58 @@ Json completion(const FeatureContext&, const TextDocument&, const Analysis& a, s
     return done();
 }
 
-Json code_actions(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a,
-                  size_t from, size_t to) {
-    Json list = Json::array();
+std::vector<QuickFix> quick_fixes(const TextDocument& doc, const Analysis& a, size_t from,
+                                  size_t to) {
+    std::vector<QuickFix> fixes;
+    // Reports on one word share one fix: one action names them all.
+    std::map<std::tuple<size_t, size_t, std::string>, size_t> seen;
+    FixChecks checks;
+    const std::string path = uri_path(doc.uri);
     for (const Diagnostic& d : a.diagnostics) {
         if (d.end < from || d.start > to) continue;
-        for (const Fix& fix : fixes_for(doc.text, uri_path(doc.uri), d)) {
-            Json edit = {{"range", range_json(ctx, doc, fix.start, fix.end)},
-                         {"newText", fix.text}};
-            Json diag = {{"range", range_json(ctx, doc, d.start, d.end)},
-                         {"severity", d.severity},
-                         {"code", d.code},
-                         {"source", "velkc"},
-                         {"message", d.message}};
-            list.push_back(Json{{"title", fix.title},
-                                {"kind", "quickfix"},
-                                {"diagnostics", Json::array({diag})},
-                                {"isPreferred", true},
-                                {"edit", {{"changes", {{doc.uri, Json::array({edit})}}}}}});
+        for (Fix& fix : fixes_for(doc.text, path, d, checks)) {
+            const auto [at, added] =
+                seen.try_emplace(std::make_tuple(fix.start, fix.end, fix.text), fixes.size());
+            if (added)
+                fixes.push_back(QuickFix{std::move(fix), {&d}});
+            else
+                fixes[at->second].diagnostics.push_back(&d);
         }
     }
-    return list;
+    return fixes;
+}
+
+void write_code_actions(JsonOut& out, const FeatureContext& ctx, const TextDocument& doc,
+                        const std::vector<QuickFix>& fixes) {
+    RangeWriter w{ctx, doc, 0, {}};
+    std::string& s = w.scratch;
+    put_raw(out, "[");
+    for (size_t i = 0; i < fixes.size(); ++i) {
+        const QuickFix& q = fixes[i];
+        s.clear();
+        s += i > 0 ? ",{\"title\":" : "{\"title\":";
+        append_json_string(s, q.fix.title);
+        s += ",\"kind\":\"quickfix\",\"diagnostics\":[";
+        for (size_t k = 0; k < q.diagnostics.size(); ++k) {
+            const Diagnostic& d = *q.diagnostics[k];
+            s += k > 0 ? ",{\"range\":" : "{\"range\":";
+            append_range(s, w, d.start, d.end);
+            s += ",\"severity\":";
+            append_json_int(s, d.severity);
+            s += ",\"code\":";
+            append_json_string(s, d.code);
+            s += ",\"source\":\"velkc\",\"message\":";
+            append_json_string(s, d.message);
+            s += '}';
+        }
+        s += "],\"isPreferred\":true,\"edit\":{\"changes\":{";
+        append_json_string(s, doc.uri);
+        s += ":[{\"range\":";
+        append_range(s, w, q.fix.start, q.fix.end);
+        s += ",\"newText\":";
+        append_json_string(s, q.fix.text);
+        s += "}]}}}";
+        put_raw(out, s);
+    }
+    put_raw(out, "]");
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <vector>
 
 #include "velkls/analysis.h"
 #include "velkls/rpc/json_out.h"
@@ -20,5 +21,14 @@ void write_folding_ranges(JsonOut& out, const FeatureContext& ctx, const TextDoc
 Json hover(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a, size_t offset);
 Json completion(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a,
                 size_t offset);
-Json code_actions(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a,
-                  size_t from, size_t to);
+// A fix and the reports it removes: one code action.
+struct QuickFix {
+    Fix fix;
+    std::vector<const Diagnostic*> diagnostics;
+};
+
+// The fixes for the reports that touch [from, to], one for each distinct edit.
+std::vector<QuickFix> quick_fixes(const TextDocument& doc, const Analysis& a, size_t from,
+                                  size_t to);
+void write_code_actions(JsonOut& out, const FeatureContext& ctx, const TextDocument& doc,
+                        const std::vector<QuickFix>& fixes);

@@ -46,25 +46,41 @@ std::string bytes(size_t n) {
     return std::to_string(n) + (n == 1 ? " byte" : " bytes");
 }
 
+// Offsets are kept in 32 bits: a document is far smaller than 4 GiB.
+uint32_t at32(size_t offset) {
+    return static_cast<uint32_t>(offset);
+}
+
 Part part(PartKind kind, size_t start, size_t end, const ReportPlace& name, int16_t number) {
     Part p{kind,
-           start,
-           std::max(start, end),
-           first_byte(name),
-           past_last_byte(name),
-           number,
-           0,
-           "",
-           "",
-           "",
            false,
+           number,
+           at32(start),
+           at32(std::max(start, end)),
+           at32(first_byte(name)),
+           at32(past_last_byte(name)),
+           0,
+           {},
+           {},
+           {},
            {}};
     return p;
+}
+
+PartText keep(OutlineBuilder& b, std::string_view text) {
+    const PartText t{at32(b.out->texts.size()), at32(text.size())};
+    b.out->texts.append(text);
+    return t;
 }
 
 // Does the part need its texts? Texts cost most of the outline's time.
 bool wants_texts(const OutlineBuilder& b, const Part& p) {
     return b.focus == kWholeOutline || (p.start <= b.focus && b.focus <= p.end);
+}
+
+// Folding needs the sections and main menus alone.
+bool folds_only(const OutlineBuilder& b) {
+    return b.focus == kFoldsOnly;
 }
 
 void on_section(void* state, const SectionEvent& e) {
@@ -75,8 +91,8 @@ void on_section(void* state, const SectionEvent& e) {
     const auto k = static_cast<size_t>(e.kind);
     const ReportPlace& name = e.has_output ? e.output_place : e.keyword;
     Part p = part(kinds[k], first_byte(e.begin), past_last_byte(e.end), name, 0);
-    p.name = e.has_output ? e.output : "(no output)";
-    p.detail = names[k];
+    p.name = keep(b, e.has_output ? e.output : "(no output)");
+    p.detail = keep(b, names[k]);
     p.closed = e.closed;
     p.children = std::move(b.entries);
     b.entries.clear();
@@ -84,114 +100,131 @@ void on_section(void* state, const SectionEvent& e) {
 }
 
 void on_message(void* state, const MessageEvent& e) {
+    OutlineBuilder& b = of(state);
+    if (folds_only(b)) return;
     Part p = part(PartKind::Message, first_byte(e.number_place), past_last_byte(e.text_place),
                   e.number_place, e.number);
-    if (!wants_texts(of(state), p)) {
-        p.record_bytes = e.stored ? e.record_bytes : 0;
-        of(state).entries.push_back(std::move(p));
-        return;
-    }
-    p.name = std::to_string(e.number);
-    p.detail = short_quoted(e.text);
     p.record_bytes = e.stored ? e.record_bytes : 0;
-    // The whole outline shows no hover: only a hover's own request needs it.
-    if (of(state).focus == kWholeOutline) {
-        of(state).entries.push_back(std::move(p));
+    if (!wants_texts(b, p)) {
+        b.entries.push_back(std::move(p));
         return;
     }
-    p.hover = "message " + p.name + ": " + quoted(e.text) + "\n";
+    const std::string name = std::to_string(e.number);
+    p.name = keep(b, name);
+    p.detail = keep(b, short_quoted(e.text));
+    // The whole outline shows no hover: only a hover's own request needs it.
+    if (b.focus == kWholeOutline) {
+        b.entries.push_back(std::move(p));
+        return;
+    }
+    std::string hover = "message " + name + ": " + quoted(e.text) + "\n";
     if (e.stored)
-        p.hover += "the text stores " + bytes(std::strlen(e.text) + 1) +
-                   " (its closing zero byte included); the record takes " + bytes(e.record_bytes);
+        hover += "the text stores " + bytes(std::strlen(e.text) + 1) +
+                 " (its closing zero byte included); the record takes " + bytes(e.record_bytes);
     else
-        p.hover += "not stored: the number lies outside the index, or the data area is full";
-    of(state).entries.push_back(std::move(p));
+        hover += "not stored: the number lies outside the index, or the data area is full";
+    p.hover = keep(b, hover);
+    b.entries.push_back(std::move(p));
 }
 
 void on_menu_item(void* state, const MenuItemEvent& e) {
+    OutlineBuilder& b = of(state);
     Part p = part(PartKind::MenuItem, first_byte(e.keyword), past_last_byte(e.value_place),
                   e.text_place, e.value);
-    p.name = quoted(e.text);
-    p.detail = "value " + std::to_string(e.stored_value);
-    p.record_bytes = e.stored ? counted_bytes(e.text) + 1 : 0; // its text and its value byte
-    of(state).items.push_back(std::move(p));
+    p.name = keep(b, quoted(e.text));
+    p.detail = keep(b, "value " + std::to_string(e.stored_value));
+    p.record_bytes = e.stored ? at32(counted_bytes(e.text) + 1) : 0; // its text and value byte
+    b.items.push_back(std::move(p));
 }
 
 void on_main_menu(void* state, const MainMenuEvent& e) {
     OutlineBuilder& b = of(state);
     Part p = part(PartKind::MainMenu, first_byte(e.keyword), past_last_byte(e.end), e.number_place,
                   e.number);
-    p.name = std::to_string(e.number);
-    p.detail = short_quoted(e.title) + ", " + std::to_string(e.items) +
-               (e.items == 1 ? " item" : " items");
+    const std::string name = std::to_string(e.number);
+    p.name = keep(b, name);
+    p.detail = keep(b, short_quoted(e.title) + ", " + std::to_string(e.items) +
+                           (e.items == 1 ? " item" : " items"));
     size_t record = counted_bytes(e.title) + 1; // the title and the item count
     for (const Part& item : b.items)
         record += item.record_bytes;
-    p.record_bytes = e.stored ? record : 0;
-    p.hover = "main menu " + p.name + ": " + quoted(e.title) + ", " + std::to_string(e.items) +
-              (e.items == 1 ? " item\n" : " items\n");
-    p.hover += e.stored ? "the title stores " + bytes(std::strlen(e.title) + 1) +
-                              " (its closing zero byte included); the record takes " + bytes(record)
-                        : "not stored";
+    p.record_bytes = e.stored ? at32(record) : 0;
+    std::string hover = "main menu " + name + ": " + quoted(e.title) + ", " +
+                        std::to_string(e.items) + (e.items == 1 ? " item\n" : " items\n");
+    hover += e.stored ? "the title stores " + bytes(std::strlen(e.title) + 1) +
+                            " (its closing zero byte included); the record takes " + bytes(record)
+                      : "not stored";
+    p.hover = keep(b, hover);
     p.children = std::move(b.items);
     b.items.clear();
     b.entries.push_back(std::move(p));
 }
 
 void on_line_in(void* state, const LineInEvent& e) {
+    OutlineBuilder& b = of(state);
+    if (folds_only(b)) return;
     Part p = part(PartKind::LineInput, first_byte(e.keyword), past_last_byte(e.end), e.number_place,
                   e.number);
-    p.name = std::to_string(e.number);
-    p.detail = short_quoted(e.prompt);
+    const std::string name = std::to_string(e.number);
+    p.name = keep(b, name);
+    p.detail = keep(b, short_quoted(e.prompt));
     const size_t record =
         counted_bytes(e.prompt) + 2 + counted_bytes(e.default_text) + counted_bytes(e.format);
-    p.record_bytes = e.stored ? record : 0;
-    p.hover = "line input " + p.name + ": prompt " + quoted(e.prompt) + ", numbers " +
-              std::to_string(e.first & 0xFF) + " and " + std::to_string(e.second & 0xFF) +
-              ", default " + quoted(e.default_text) + ", format " + quoted(e.format) + "\n";
-    p.hover += e.stored ? "the prompt stores " + bytes(std::strlen(e.prompt) + 1) +
-                              " (its closing zero byte included); the record takes " + bytes(record)
-                        : "not stored";
-    of(state).entries.push_back(std::move(p));
+    p.record_bytes = e.stored ? at32(record) : 0;
+    std::string hover = "line input " + name + ": prompt " + quoted(e.prompt) + ", numbers " +
+                        std::to_string(e.first & 0xFF) + " and " + std::to_string(e.second & 0xFF) +
+                        ", default " + quoted(e.default_text) + ", format " + quoted(e.format) +
+                        "\n";
+    hover += e.stored ? "the prompt stores " + bytes(std::strlen(e.prompt) + 1) +
+                            " (its closing zero byte included); the record takes " + bytes(record)
+                      : "not stored";
+    p.hover = keep(b, hover);
+    b.entries.push_back(std::move(p));
 }
 
 void on_color(void* state, const ColorEvent& e) {
+    OutlineBuilder& b = of(state);
+    if (folds_only(b)) return;
     const size_t last = e.rgb_type == 4 ? 0 : 2;
     Part p = part(PartKind::Color, first_byte(e.keyword), past_last_byte(e.value_places[last]),
                   e.number_place, e.number);
     p.record_bytes = 10;
-    if (!wants_texts(of(state), p)) {
-        of(state).entries.push_back(std::move(p));
+    if (!wants_texts(b, p)) {
+        b.entries.push_back(std::move(p));
         return;
     }
     const char* type = e.rgb_type == 1 ? "palettergb" : e.rgb_type == 2 ? "rgb" : "wincol";
-    p.name = "color " + std::to_string(e.number);
-    p.detail = type;
-    p.record_bytes = 10;
+    const std::string name = "color " + std::to_string(e.number);
+    std::string detail = type;
     for (size_t i = 0; i <= last; ++i) {
-        p.detail += ' ';
-        p.detail += std::to_string(e.values[i]);
+        detail += ' ';
+        detail += std::to_string(e.values[i]);
     }
-    p.hover = color_hover_text(e);
-    of(state).entries.push_back(std::move(p));
+    p.name = keep(b, name);
+    p.detail = keep(b, detail);
+    p.hover = keep(b, color_hover_text(e));
+    b.entries.push_back(std::move(p));
 }
 
 void on_velkcol(void* state, const VelkcolEvent& e) {
+    OutlineBuilder& b = of(state);
+    if (folds_only(b)) return;
     Part p = part(PartKind::Velkcol, first_byte(e.keyword), past_last_byte(e.second_place),
                   e.first_place, e.first);
     p.record_bytes = 4;
-    if (!wants_texts(of(state), p)) {
-        of(state).entries.push_back(std::move(p));
+    if (!wants_texts(b, p)) {
+        b.entries.push_back(std::move(p));
         return;
     }
-    p.name = "velkcol " + std::to_string(e.first) + " " + std::to_string(e.second);
-    p.record_bytes = 4;
-    p.hover = p.name + "\nvelkcol record " + std::to_string(e.index) + ": 4 bytes";
-    of(state).entries.push_back(std::move(p));
+    const std::string name = "velkcol " + std::to_string(e.first) + " " + std::to_string(e.second);
+    p.name = keep(b, name);
+    p.hover = keep(b, name + "\nvelkcol record " + std::to_string(e.index) + ": 4 bytes");
+    b.entries.push_back(std::move(p));
 }
 
 void on_symbol(void* state, const Symbol& sym, const ReportPlace& place) {
-    if (!place.known) return;
+    // Only the requests about one place (hover, completion) look at symbols.
+    if (!place.known || of(state).focus >= kFoldsOnly) return;
     of(state).out->symbols.push_back(SymbolMark{static_cast<uint32_t>(place.begin.offset),
                                                 static_cast<uint32_t>(place.end.offset + 1),
                                                 static_cast<int16_t>(sym.type)});

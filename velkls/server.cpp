@@ -410,7 +410,7 @@ Reply document_request(const Server& server, const std::string& method, const Js
         const OpenDocument* open = requested_document(server, params, reply);
         if (open != nullptr)
             reply =
-                streamed(parts_of(*open, kNoTexts), [ctx, open](JsonOut& out, const Analysis& a) {
+                streamed(parts_of(*open, kFoldsOnly), [ctx, open](JsonOut& out, const Analysis& a) {
                     write_folding_ranges(out, ctx, open->doc, a);
                 });
     } else if (method == "textDocument/diagnostic") {
@@ -437,8 +437,11 @@ Reply document_request(const Server& server, const std::string& method, const Js
         if (open != nullptr) {
             const size_t from = offset_of(open->doc, start, server.encoding);
             const size_t to = offset_of(open->doc, end, server.encoding);
-            reply = ok(code_actions(ctx, open->doc, open->analysis, std::min(from, to),
-                                    std::max(from, to)));
+            auto fixes = std::make_shared<std::vector<QuickFix>>(
+                quick_fixes(open->doc, open->analysis, std::min(from, to), std::max(from, to)));
+            reply.stream = [ctx, open, fixes](JsonOut& out) {
+                write_code_actions(out, ctx, open->doc, *fixes);
+            };
         }
     } else if (method == "textDocument/documentColor") {
         const OpenDocument* open = requested_document(server, params, reply);

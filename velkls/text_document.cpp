@@ -86,9 +86,25 @@ size_t offset_of(const TextDocument& doc, Position pos, PositionEncoding encodin
 }
 
 Position position_of(const TextDocument& doc, size_t offset, PositionEncoding encoding) {
+    size_t line = 0;
+    return position_near(doc, offset, encoding, line);
+}
+
+Position position_near(const TextDocument& doc, size_t offset, PositionEncoding encoding,
+                       size_t& hint) {
     offset = std::min(offset, doc.text.size());
-    const auto after = std::upper_bound(doc.line_starts.begin(), doc.line_starts.end(), offset);
-    const size_t line = static_cast<size_t>(after - doc.line_starts.begin()) - 1;
+    const std::vector<size_t>& starts = doc.line_starts;
+    auto holds = [&](size_t l) {
+        return l < starts.size() && starts[l] <= offset &&
+               (l + 1 == starts.size() || offset < starts[l + 1]);
+    };
+    if (!holds(hint) && !holds(hint + 1)) {
+        const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+        hint = static_cast<size_t>(after - starts.begin()) - 1;
+    } else if (!holds(hint)) {
+        ++hint;
+    }
+    const size_t line = hint;
     const size_t start = doc.line_starts[line];
     const size_t end = std::max(start, std::min(offset, content_end(doc, line)));
     if (encoding == PositionEncoding::Utf8)

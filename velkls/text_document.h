@@ -29,6 +29,10 @@ void set_text(TextDocument& doc, std::string text);
 // character past its line's end gives that line's end (before its line break).
 size_t offset_of(const TextDocument& doc, Position pos, PositionEncoding encoding);
 Position position_of(const TextDocument& doc, size_t offset, PositionEncoding encoding);
+// The same, for offsets asked for in about the order of the text: `line` is
+// where the last one was found, and is looked at first.
+Position position_near(const TextDocument& doc, size_t offset, PositionEncoding encoding,
+                       size_t& line);
 
 // Does the position lie outside the document: a negative line or character,
 // or a line past the last? (A character past its line's end is the line's

@@ -273,6 +273,7 @@ FrameStatus read_frame(FrameSource& source, std::string& body, std::string& faul
                 std::to_string(length) + " bytes)";
         return FrameStatus::Fault;
     }
+    body.reserve(length);
     const size_t got = take_bytes(source, body, length);
     if (got < length) {
         fault = "end of input inside a message body (" + std::to_string(got) + " of " +

@@ -66,9 +66,39 @@ void put_raw(JsonOut& out, std::string_view text) {
     send_piece(out);
 }
 
+// Does the text go into a JSON string as it stands?
+bool plain(std::string_view s) {
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x80 || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
+
 void put_string(JsonOut& out, std::string_view s) {
+    if (plain(s)) {
+        if (out.counting) {
+            out.counted += s.size() + 2;
+            return;
+        }
+        out.text.push_back('"');
+        out.text.append(s);
+        out.text.push_back('"');
+        send_piece(out);
+        return;
+    }
     std::string q;
-    q.reserve(s.size() + 2);
+    append_json_string(q, s);
+    put_raw(out, q);
+}
+
+void append_json_string(std::string& q, std::string_view s) {
+    if (plain(s)) {
+        q.push_back('"');
+        q.append(s);
+        q.push_back('"');
+        return;
+    }
     q.push_back('"');
     for (size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -104,13 +134,27 @@ void put_string(JsonOut& out, std::string_view s) {
         }
     }
     q.push_back('"');
-    put_raw(out, q);
+}
+
+void append_json_int(std::string& to, int64_t value) {
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* at = end;
+    // Counted in the unsigned type, so that the lowest value has a magnitude too.
+    uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--at = '-';
+    to.append(at, static_cast<size_t>(end - at));
 }
 
 void put_int(JsonOut& out, int64_t value) {
-    char digits[24];
-    const int n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
-    put_raw(out, std::string_view(digits, static_cast<size_t>(n)));
+    std::string digits;
+    append_json_int(digits, value);
+    put_raw(out, digits);
 }
 
 void put_key(JsonOut& out, std::string_view key, bool first) {
