@@ -262,16 +262,92 @@ Json hover(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a
     return reply(form, sym->start, sym->end);
 }
 
-Json completion(const FeatureContext&, const TextDocument&, const Analysis& a, size_t offset) {
+namespace {
+
+// Is the offset inside a comment? Comments do not nest, and one starts at any
+// "/*", inside a text too.
+bool in_comment(const std::string& text, size_t offset) {
+    for (size_t at = 0;;) {
+        const size_t open = text.find("/*", at);
+        if (open == std::string::npos || open >= offset) return false;
+        const size_t close = text.find("*/", open + 2);
+        if (close == std::string::npos || offset < close + 2) return true;
+        at = close + 2;
+    }
+}
+
+// Is the offset inside a text: behind its opening quote, and before its
+// closing one or, for a text left open, up to its line's end?
+bool in_string(const Analysis& a, size_t offset) {
+    const SymbolMark* sym = symbol_at(a, offset);
+    if (sym == nullptr || sym->type != type_of(SymbolType::STRING) || offset <= sym->start)
+        return false;
+    if (offset < sym->end) return true;
+    for (const Diagnostic& d : a.diagnostics)
+        if (d.start == sym->start && d.code == "STRING_NEWLINE") return true;
+    return false;
+}
+
+// What stands next in a menu section, from the symbols before the cursor
+// (type_back(0) the last): a main menu's items begin behind its number; a
+// line input's number, prompt text and two numbers, and default text are
+// followed by one keyword each; texts and numbers stand elsewhere.
+enum class MenuNext { EntryOrItem, Begin, Prompt, Default, Format, Value };
+
+template <typename TypeBack>
+MenuNext menu_next(const TypeBack& type_back) {
+    const auto is = [&](int k, SymbolType t) { return type_back(k) == type_of(t); };
+    if (is(0, SymbolType::NUM) && is(1, SymbolType::STRING) && is(2, SymbolType::MAINMENU))
+        return MenuNext::Begin;
+    if (is(0, SymbolType::NUM) && is(1, SymbolType::LINEIN)) return MenuNext::Prompt;
+    if (is(0, SymbolType::NUM) && is(1, SymbolType::NUM) && is(2, SymbolType::STRING) &&
+        is(3, SymbolType::PROMPT))
+        return MenuNext::Default;
+    if (is(0, SymbolType::STRING) && is(1, SymbolType::DEFAULT)) return MenuNext::Format;
+    // A text or a number: behind prompt, format, menuitem and their texts.
+    if (is(0, SymbolType::PROMPT) || is(0, SymbolType::DEFAULT) || is(0, SymbolType::FORMAT) ||
+        is(0, SymbolType::MAINMENU) || is(0, SymbolType::MENUITEM) ||
+        (is(0, SymbolType::STRING) && (is(1, SymbolType::MENUITEM) || is(1, SymbolType::PROMPT))) ||
+        (is(0, SymbolType::NUM) && is(1, SymbolType::STRING) && is(2, SymbolType::PROMPT)))
+        return MenuNext::Value;
+    return MenuNext::EntryOrItem;
+}
+
+// Has the color or velkcol statement before the cursor all its numbers, so
+// that another statement may follow?
+template <typename TypeBack>
+bool statement_done(const TypeBack& type_back) {
+    // The values behind a type, or the numbers behind velkcol.
+    int numbers = 0;
+    while (type_back(numbers) == type_of(SymbolType::NUM))
+        ++numbers;
+    const int16_t head = type_back(numbers);
+    if (head == type_of(SymbolType::VELKCOL)) return numbers >= 2;
+    if (head == type_of(SymbolType::WINCOL)) return numbers >= 1;
+    if (head == type_of(SymbolType::RGB) || head == type_of(SymbolType::PALETTERGB))
+        return numbers >= 3;
+    // color and its number stand before a type, handled by the caller.
+    return head != type_of(SymbolType::COLOR);
+}
+
+} // namespace
+
+Json completion(const FeatureContext&, const TextDocument& doc, const Analysis& a,
+                size_t offset) {
     Json items = Json::array();
     auto done = [&]() { return Json{{"isIncomplete", false}, {"items", items}}; };
+    // Inside a comment or a text nothing is offered.
+    if (in_comment(doc.text, offset) || in_string(a, offset)) return done();
     // The symbols before the cursor, past the word being typed there.
     int64_t prev = last_symbol_before(a, offset);
     if (prev >= 0 && a.symbols[static_cast<size_t>(prev)].end == offset &&
         is_word(a.symbols[static_cast<size_t>(prev)].type))
         --prev;
-    const int16_t before = prev >= 0 ? a.symbols[static_cast<size_t>(prev)].type : -1;
-    const int16_t before2 = prev >= 1 ? a.symbols[static_cast<size_t>(prev - 1)].type : -1;
+    auto type_back = [&](int64_t k) {
+        return prev >= k ? a.symbols[static_cast<size_t>(prev - k)].type : int16_t{-1};
+    };
+    const int16_t before = type_back(0);
+    const int16_t before2 = type_back(1);
     const Part* section = section_at(a, offset);
     if (prev < 0) {
         add_keywords(items, {"begin"});
@@ -317,7 +393,12 @@ Json completion(const FeatureContext&, const TextDocument&, const Analysis& a, s
         }
         break;
     case PartKind::MenuSection:
-        if (before == type_of(SymbolType::LINEIN))
+        if (const MenuNext next = menu_next(type_back); next != MenuNext::EntryOrItem) {
+            if (next == MenuNext::Begin) add_keywords(items, {"begin"});
+            if (next == MenuNext::Prompt) add_keywords(items, {"prompt"});
+            if (next == MenuNext::Default) add_keywords(items, {"default"});
+            if (next == MenuNext::Format) add_keywords(items, {"format"});
+        } else if (before == type_of(SymbolType::LINEIN))
             want_number = true;
         else if (before == type_of(SymbolType::STRING) && before2 == type_of(SymbolType::MAINMENU))
             want_number = true;
@@ -332,7 +413,7 @@ Json completion(const FeatureContext&, const TextDocument&, const Analysis& a, s
     case PartKind::ColorSection:
         if (before == type_of(SymbolType::NUM) && before2 == type_of(SymbolType::COLOR))
             add_keywords(items, {"rgb", "palettergb", "wincol"});
-        else if (before != type_of(SymbolType::COLOR) && before != type_of(SymbolType::VELKCOL))
+        else if (statement_done(type_back))
             add_keywords(items, {"color", "velkcol", "end"});
         break;
     default: break;

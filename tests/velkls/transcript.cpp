@@ -77,7 +77,7 @@ bool parse_transcript(const std::string& text, Transcript& out, std::string& pro
             const std::string body = message.dump();
             out.input += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
         } else if (line.rfind("raw ", 0) == 0) {
-            out.input += unescape(line.substr(4));
+            out.input += unescape(expand(line.substr(4)));
         } else if (line.rfind("<-- ", 0) == 0) {
             const nlohmann::json reply = nlohmann::json::parse(line.substr(4), nullptr, false);
             if (reply.is_discarded()) {

@@ -12,8 +12,8 @@
 //   status 1                        the exit status (0 when not given)
 //   stderr velkls: ...\n            the whole standard error (empty when not given)
 //
-// In a "-->" line, @@repeat N TEXT@@ inside a string stands for N copies of TEXT,
-// so that a large document fits on one line; {n} in TEXT is the copy's number.
+// In a "-->" or "raw" line, @@repeat N TEXT@@ stands for N copies of TEXT, so
+// that a large document fits on one line; {n} in TEXT is the copy's number.
 
 struct Transcript {
     std::string input;                   // every byte sent

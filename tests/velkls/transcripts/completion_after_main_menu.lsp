@@ -22,9 +22,10 @@
 # Before the linein keyword.
 --> {"jsonrpc": "2.0", "id": 4, "method": "textDocument/completion", "params": {"textDocument": {"uri": "file:///w/app.rc"}, "position": {"line": 7, "character": 0}}}
 <-- {"id": 4, "result": {"items": [{"label": "mainmenu"}, {"label": "linein"}, {"label": "end"}]}}
-# Inside the line input its keywords; behind the section's own end, its kind.
+# Behind the line input's number, the one keyword that may stand there;
+# behind the section's own end, its kind.
 --> {"jsonrpc": "2.0", "id": 5, "method": "textDocument/completion", "params": {"textDocument": {"uri": "file:///w/app.rc"}, "position": {"line": 7, "character": 9}}}
-<-- {"id": 5, "result": {"items": [{"label": "prompt"}, {"label": "default"}, {"label": "format"}]}}
+<-- {"id": 5, "result": {"items": [{"label": "prompt"}]}}
 --> {"jsonrpc": "2.0", "id": 6, "method": "textDocument/completion", "params": {"textDocument": {"uri": "file:///w/app.rc"}, "position": {"line": 8, "character": 4}}}
 <-- {"id": 6, "result": {"items": [{"label": "menu"}]}}
 --> {"jsonrpc": "2.0", "id": 9, "method": "shutdown"}
