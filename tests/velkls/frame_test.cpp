@@ -156,4 +156,50 @@ TEST(Frame, FramedMessageCarriesTheBodyLengthInBytes) {
     EXPECT_EQ(frame_message("\xc3\xa9"), "Content-Length: 2\r\n\r\n\xc3\xa9");
 }
 
+// A body over the limit is read past without being kept, and only its own
+// "id" and "method" are found in it, wherever they stand; the frame behind
+// it is read as ever.
+TEST(Frame, ReadsPastABodyOverTheLimit) {
+    struct Case {
+        const char* name;
+        std::string head, tail; // around the padding
+        const char* id;
+        const char* method;
+    };
+    const Case cases[] = {
+        {"a request whose id comes last",
+         R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"text":")",
+         R"(","nested":{"id":3,"method":"x"},"list":[{"id":4}]},"id":"big-7"})", "\"big-7\"",
+         "\"textDocument/didOpen\""},
+        {"a notification", R"({"method" : "x/y", "params":[")", R"("]})", "", "\"x/y\""},
+        {"an id in front, its value nested", R"({"id":{"a":[1,"}"]},"params":")", R"("})",
+         R"({"a":[1,"}"]})", ""},
+        {"no object at all", R"([")", R"("])", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t length = kFrameBodyMax + 1;
+        std::string body_text = c.head;
+        // Escaped quotes and brackets in the padding end nothing.
+        const std::string pattern = "\\\" {}[],:";
+        const size_t pad = length - c.head.size() - c.tail.size();
+        for (size_t n = 0; n + pattern.size() <= pad; n += pattern.size())
+            body_text += pattern;
+        body_text.append(length - c.tail.size() - body_text.size(), 'a');
+        std::string input = "Content-Length: " + std::to_string(length) + "\r\n\r\n";
+        input += body_text;
+        input += c.tail;
+        input += "Content-Length: 2\r\n\r\n{}";
+        FrameSource source = frame_source_bytes(input.data(), input.size());
+        std::string body, fault;
+        ASSERT_EQ(read_frame(source, body, fault), FrameStatus::Skipped);
+        EXPECT_EQ(source.skipped.length, length);
+        EXPECT_EQ(source.skipped.id, c.id);
+        EXPECT_EQ(source.skipped.method, c.method);
+        EXPECT_TRUE(body.empty());
+        ASSERT_EQ(read_frame(source, body, fault), FrameStatus::Frame);
+        EXPECT_EQ(body, "{}");
+    }
+}
+
 } // namespace

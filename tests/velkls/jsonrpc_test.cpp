@@ -86,4 +86,32 @@ TEST(JsonRpc, ReplacesBytesThatAreNotUtf8) {
                                             "b");
 }
 
+// A lone half of a surrogate pair, as client libraries send a text cut inside
+// a pair, is taken as U+FFFD; whole pairs and escaped backslashes stay.
+TEST(JsonRpc, TakesLoneSurrogatesAsReplacementCharacters) {
+    const struct {
+        const char* text; // the JSON string's content
+        const char* read; // the text it must give
+    } cases[] = {
+        {R"(a\ud83db)", "a\xef\xbf\xbd"
+                        "b"},
+        {R"(\ude00)", "\xef\xbf\xbd"},
+        {R"(\ud83d\ud83d\ude00)", "\xef\xbf\xbd\xf0\x9f\x98\x80"},
+        {R"(\ud83d)", "\xef\xbf\xbd"},
+        {R"(\ud83d\u0041)", "\xef\xbf\xbd"
+                            "A"},
+        {R"(\\ud83d)", "\\ud83d"}, // an escaped backslash, then letters
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Incoming in = parse_message(
+            std::string(R"({"jsonrpc":"2.0","method":"m","params":{"t":")") + c.text + "\"}}");
+        ASSERT_EQ(in.kind, MessageKind::Notification);
+        EXPECT_EQ(in.params["t"].get<std::string>(), c.read);
+    }
+    // A broken \u escape is still no JSON.
+    EXPECT_EQ(parse_message(R"({"jsonrpc":"2.0","method":"m","params":{"t":"\uzz"}})").kind,
+              MessageKind::Unparsable);
+}
+
 } // namespace

@@ -1,5 +1,8 @@
 #include "velkls/text_document.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +79,44 @@ TEST(TextDocument, ReplacesRangesAcrossLines) {
     EXPECT_EQ(position_of(d, d.text.size(), U8).line, 3);
     replace_range(d, {2, 0}, {0, 0}, "", U8); // given backwards
     EXPECT_EQ(d.text, "output a.msg\r\n");
+}
+
+// Each edit finds again only the line starts around it: after every edit of
+// a long run over texts full of LF, CR LF and lone CR, they must be the ones
+// a count over the whole text finds. The edits cut and join line breaks.
+TEST(TextDocument, EditsKeepTheLineStartsOfTheWholeText) {
+    const char* const pieces[] = {"", "\n", "\r", "\r\n", "a", "\n\r", "xy\r", "\nz"};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    TextDocument d = doc_of("one\r\ntwo\rthree\n\nfour\r");
+    for (int round = 0; round < 4000; ++round) {
+        const size_t from = next(static_cast<uint32_t>(d.text.size() + 1));
+        const size_t to = std::min(d.text.size(), from + next(4));
+        std::string text = pieces[next(8)];
+        text += pieces[next(8)];
+        replace_bytes(d, from, to, text);
+        const TextDocument whole = doc_of(d.text);
+        ASSERT_EQ(d.line_starts, whole.line_starts)
+            << "round " << round << " on \"" << d.text << "\"";
+        if (d.text.size() > 200) d = doc_of(d.text.substr(0, 40));
+    }
+}
+
+TEST(TextDocument, TellsPositionsOutsideTheDocument) {
+    const TextDocument d = doc_of("ab\ncd\n"); // three lines, the last empty
+    const struct {
+        Position pos;
+        bool outside;
+    } cases[] = {
+        {{0, 0}, false},  {{1, 2}, false}, {{2, 0}, false},
+        {{0, 99}, false}, // past its line's end is the line's end
+        {{3, 0}, true},   {{-1, 0}, true}, {{0, -1}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(outside_document(d, c.pos), c.outside) << c.pos.line << ":" << c.pos.character;
 }
 
 } // namespace

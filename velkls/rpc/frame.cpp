@@ -197,24 +197,45 @@ void scan_member_byte(MemberScan& s, char c) {
     }
 }
 
+// Scans a span; inside a string that nobody keeps, the bytes up to the next
+// quote or backslash are passed over at once.
+void scan_member_bytes(MemberScan& s, const char* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        if (s.in_string && !s.escaped && s.value == nullptr &&
+            !(s.depth == 1 && s.phase == MemberScan::Phase::InKey)) {
+            while (i < n && p[i] != '"' && p[i] != '\\')
+                ++i;
+            if (i == n) return;
+        }
+        scan_member_byte(s, p[i]);
+    }
+}
+
 // Reads `count` bytes and keeps only what the member scan finds in them.
 size_t skip_bytes(FrameSource& s, size_t count) {
     s.skipped = SkippedBody{count, "", ""};
     MemberScan scan{0, false, false, MemberScan::Phase::Key, "", nullptr, &s.skipped};
     size_t got = 0;
     while (got < count) {
-        if (s.fd >= 0 && s.buffer_pos < s.buffer.size()) {
-            const size_t n = std::min(count - got, s.buffer.size() - s.buffer_pos);
-            for (size_t k = 0; k < n; ++k)
-                scan_member_byte(scan, s.buffer[s.buffer_pos + k]);
+        const char* span = nullptr;
+        size_t n = 0;
+        if (s.fd < 0) {
+            span = s.data + s.taken;
+            n = std::min(count - got, s.size - s.taken);
+            s.taken += n;
+        } else if (s.buffer_pos < s.buffer.size()) {
+            span = s.buffer.data() + s.buffer_pos;
+            n = std::min(count - got, s.buffer.size() - s.buffer_pos);
             s.buffer_pos += n;
-            got += n;
+        } else {
+            const int ch = next_byte(s);
+            if (ch < 0) return got;
+            --s.buffer_pos; // the byte is scanned with its span
             continue;
         }
-        const int ch = next_byte(s);
-        if (ch < 0) return got;
-        scan_member_byte(scan, static_cast<char>(ch));
-        ++got;
+        if (n == 0) return got;
+        scan_member_bytes(scan, span, n);
+        got += n;
     }
     return got;
 }
