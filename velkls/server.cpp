@@ -1,6 +1,8 @@
 #include "velkls/server.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -575,6 +577,7 @@ struct Inbox {
     std::mutex lock;
     std::condition_variable ready;
     std::deque<Queued> items;
+    bool reader_done = false; // the reader has returned
 };
 
 // A $/cancelRequest marks the request it names while it waits.
@@ -590,15 +593,22 @@ void cancel_waiting(Inbox& inbox, const Incoming& cancel) {
 // Reads and parses messages apart from the work. What one read of the input
 // brought is handed over at once, so that changes read together are applied
 // together and a cancellation finds the request it names still waiting.
-void read_messages(int in, int stop, std::shared_ptr<Inbox> shared) {
-    Inbox& inbox = *shared;
+void read_frames(int in, int stop, Inbox& inbox) {
     FrameSource source = frame_source_fd(in);
     std::vector<Queued> batch;
     for (bool done = false; !done;) {
         // Wait for input, or for the work to be over.
         if (buffered_bytes(source) == 0) {
             pollfd fds[2] = {{in, POLLIN, 0}, {stop, POLLIN, 0}};
-            while (poll(fds, 2, -1) < 0) {
+            int ready = 0;
+            while ((ready = poll(fds, 2, -1)) < 0 && errno == EINTR) {
+            }
+            if (ready < 0) {
+                const std::lock_guard<std::mutex> hold(inbox.lock);
+                inbox.items.push_back(Queued{Queued::Kind::Fault, Incoming{}, false, {},
+                                             "cannot read standard input"});
+                inbox.ready.notify_one();
+                return;
             }
             if ((fds[1].revents & (POLLIN | POLLHUP)) != 0) return;
         }
@@ -632,6 +642,16 @@ void read_messages(int in, int stop, std::shared_ptr<Inbox> shared) {
         batch.clear();
         inbox.ready.notify_one();
     }
+}
+
+// The reader's thread: it tells when it is done, for the one that waits to join it.
+void read_messages(int in, int stop, std::shared_ptr<Inbox> shared) {
+    Inbox& inbox = *shared;
+    read_frames(in, stop, inbox);
+    close(stop);
+    const std::lock_guard<std::mutex> hold(inbox.lock);
+    inbox.reader_done = true;
+    inbox.ready.notify_all();
 }
 
 // The work: takes the messages in order; stale documents are compiled when
@@ -684,9 +704,17 @@ int run_server(int in, int out, std::FILE* err) {
     std::thread reader(read_messages, in, stop[0], inbox);
     Outlet outlet{nullptr, out, false};
     const int status = serve(server, *inbox, outlet, err);
-    // A reader that waits between messages wakes when the pipe closes; one
-    // inside a message that never ends is left to the end of the process.
+    // A reader that waits between messages wakes when the pipe closes and is
+    // joined; one inside a message that never ends is left to the end of the
+    // process.
     close(stop[1]);
-    reader.detach();
+    std::unique_lock<std::mutex> hold(inbox->lock);
+    if (inbox->ready.wait_for(hold, std::chrono::seconds(1), [&] { return inbox->reader_done; })) {
+        hold.unlock();
+        reader.join();
+    } else {
+        hold.unlock();
+        reader.detach();
+    }
     return status;
 }

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/lsp_session.h"
 #include "velkls/rpc/jsonrpc.h"
-#include "velkls/server.h"
+#include "velkls/text_document.h"
 
 namespace {
 
@@ -57,69 +58,75 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = Json(std::string(reinterpret_cast<const char*>(data + 1), size - 1))
                                  .dump(-1, ' ', false, Json::error_handler_t::replace);
     const std::string doc = Json::parse(text).get<std::string>();
-    Server server;
-    std::vector<std::string> out;
+    // Every message goes to the whole server at once, as an editor's burst
+    // would: its reader thread, its queue and its publication before replies.
+    std::string input;
+    auto send = [&input](const std::string& body) { input += framed(body); };
     Json init = {{"capabilities", Json::object()}};
     if (utf8) init["capabilities"]["general"]["positionEncodings"] = Json::array({"utf-8"});
-    handle_message(server, request(1, "initialize", init), out);
+    send(request(1, "initialize", init));
     const Json td = {{"uri", "file:///f.rc"}};
-    handle_message(
-        server,
-        notification(
-            "textDocument/didOpen",
-            {{"textDocument",
-              {{"uri", "file:///f.rc"}, {"version", 1}, {"languageId", "velkrc"}, {"text", doc}}}}),
-        out);
+    send(notification(
+        "textDocument/didOpen",
+        {{"textDocument",
+          {{"uri", "file:///f.rc"}, {"version", 1}, {"languageId", "velkrc"}, {"text", doc}}}}));
     int64_t lines = 1;
     for (char c : doc)
         if (c == '\n') ++lines;
     // An edit that crosses lines, taken from the input's own bytes.
     const int64_t a = data[0] % (lines + 1), b = data[size - 1] % 7;
-    handle_message(
-        server,
-        notification("textDocument/didChange",
-                     {{"textDocument", {{"uri", "file:///f.rc"}, {"version", 2}}},
-                      {"contentChanges",
-                       Json::array({{{"range", {{"start", where(a, b)}, {"end", where(a + 1, 0)}}},
-                                     {"text", "\"x\n1 "}}})}}),
-        out);
-    lines = static_cast<int64_t>(server.documents["file:///f.rc"].doc.line_starts.size());
-    out.clear();
+    send(notification("textDocument/didChange",
+                      {{"textDocument", {{"uri", "file:///f.rc"}, {"version", 2}}},
+                       {"contentChanges",
+                        Json::array({{{"range", {{"start", where(a, b)}, {"end", where(a + 1, 0)}}},
+                                      {"text", "\"x\n1 "}}})}}));
+    // The lines of the text as the server has it after the edit.
+    TextDocument edited{"file:///f.rc", 2, "", {}};
+    set_text(edited, doc);
+    replace_range(edited, {a, b}, {a + 1, 0}, "\"x\n1 ",
+                  utf8 ? PositionEncoding::Utf8 : PositionEncoding::Utf16);
+    lines = static_cast<int64_t>(edited.line_starts.size());
     int id = 10;
-    handle_message(server, request(id++, "textDocument/documentSymbol", {{"textDocument", td}}),
-                   out);
-    handle_message(server, request(id++, "textDocument/foldingRange", {{"textDocument", td}}), out);
-    handle_message(server, request(id++, "textDocument/documentColor", {{"textDocument", td}}),
-                   out);
+    send(request(id++, "textDocument/documentSymbol", {{"textDocument", td}}));
+    send(request(id++, "textDocument/foldingRange", {{"textDocument", td}}));
+    send(request(id++, "textDocument/diagnostic", {{"textDocument", td}}));
+    send(request(id++, "textDocument/documentColor", {{"textDocument", td}}));
     // A picked colour for the first colour of the whole text.
-    handle_message(server,
-                   request(id++, "textDocument/colorPresentation",
-                           {{"textDocument", td},
-                            {"color", {{"red", 0.5}, {"green", 0.25}, {"blue", 1}, {"alpha", 1}}},
-                            {"range", {{"start", where(0, 0)}, {"end", where(lines, 0)}}}}),
-                   out);
+    send(request(id++, "textDocument/colorPresentation",
+                 {{"textDocument", td},
+                  {"color", {{"red", 0.5}, {"green", 0.25}, {"blue", 1}, {"alpha", 1}}},
+                  {"range", {{"start", where(0, 0)}, {"end", where(lines, 0)}}}}));
     // Places on the first lines and past the end. Each request compiles the
     // script again, so the places are few and code actions go by 4 lines.
     for (int64_t line = 0; line < 12; ++line) {
         for (int64_t ch : {0, 3, 200}) {
             const Json pos = where(line < 10 ? line : lines + line, ch);
-            handle_message(
-                server,
-                request(id++, "textDocument/hover", {{"textDocument", td}, {"position", pos}}),
-                out);
-            handle_message(
-                server,
-                request(id++, "textDocument/completion", {{"textDocument", td}, {"position", pos}}),
-                out);
+            send(request(id++, "textDocument/hover", {{"textDocument", td}, {"position", pos}}));
+            send(request(id++, "textDocument/completion",
+                         {{"textDocument", td}, {"position", pos}}));
         }
         if (line % 4 != 0) continue;
-        handle_message(server,
-                       request(id++, "textDocument/codeAction",
-                               {{"textDocument", td},
-                                {"range", {{"start", where(line, 0)}, {"end", where(line + 4, 0)}}},
-                                {"context", {{"diagnostics", Json::array()}}}}),
-                       out);
+        send(request(id++, "textDocument/codeAction",
+                     {{"textDocument", td},
+                      {"range", {{"start", where(line, 0)}, {"end", where(line + 4, 0)}}},
+                      {"context", {{"diagnostics", Json::array()}}}}));
     }
+    send(request(id++, "shutdown", Json()));
+    send(notification("exit", Json()));
+    int status = 0;
+    const std::vector<std::string> out = serve_frames(input, status);
+    if (status != 0) finding("the server did not end with shutdown and exit", "");
+    // One answer to each request (and to initialize), and one publication:
+    // the changes were queued together and compiled once.
+    size_t answers = 0, publications = 0;
+    for (const std::string& o : out) {
+        const Json reply = Json::parse(o, nullptr, false);
+        if (!reply.is_discarded() && !reply.contains("method")) ++answers;
+        if (!reply.is_discarded() && reply.value("method", "") == "textDocument/publishDiagnostics")
+            ++publications;
+    }
+    if (answers != static_cast<size_t>(id - 10) + 1 || publications != 1)
+        finding("not one answer each and one publication", std::to_string(out.size()));
     for (const std::string& o : out) {
         const Json reply = Json::parse(o, nullptr, false);
         if (reply.is_discarded()) finding("a reply that is not JSON", o);
