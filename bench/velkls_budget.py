@@ -8,8 +8,10 @@ each message with the time it arrived, so that requests and notifications go
 out as an editor sends them, without waiting for the replies. Rows:
 
 - outline: a fresh server opens the 30,000- and the 200,000-message script and
-  is asked for the outline (documentSymbol) and the folding ranges; then its
-  peak resident memory (VmHWM) against the script's size.
+  is asked for the outline (documentSymbol) and the folding ranges, each right
+  after a one-character change (the diagnostics of the change come first, and
+  are in the time) and again of the same text; then the server's peak
+  resident memory (VmHWM) against the script's size.
 - typing: on the 30,000 messages, words of five keystrokes 60 ms apart, each
   keystroke a didChange and a code action at the cursor, then a pause in which
   the folding ranges are asked for after 200 ms and the outline after 350 ms;
@@ -167,11 +169,11 @@ def count_symbols(symbols):
     return sum(1 + count_symbols(s.get("children", [])) for s in symbols)
 
 
-def row(name, size, values, unit="ms"):
+def row(name, size, values, runs):
     shown = ["%.2f" % v for v in values]
     return "| %s | %d | %s | %s | %s | %d |" % (
         name, size, shown[0] if values else "-", shown[1] if values else "-",
-        shown[2] if values else "-", len(values))
+        shown[2] if values else "-", runs)
 
 
 def summary(values):
@@ -190,32 +192,56 @@ def outline_rows(program, work, counts, rounds, rows, goals):
         uri = "file://" + path
         client = start(program, text, uri)
         times = {"textDocument/documentSymbol": [], "textDocument/foldingRange": []}
-        for _ in range(rounds):
+        after_change = {"textDocument/documentSymbol": [], "textDocument/foldingRange": []}
+        want = count + (count + gen.MESSAGES_PER_SECTION - 1) // gen.MESSAGES_PER_SECTION
+        version = 1
+        line = entry_line(1)
+        for r in range(rounds):
             for method in times:
-                spent, message = client.call(method, {"textDocument": {"uri": uri}})
-                if message is None or "result" not in message:
-                    sys.exit("%s gave no result" % method)
-                times[method].append(spent)
-                if method.endswith("documentSymbol"):
-                    # Each section and each of its messages.
-                    want = count + (count + gen.MESSAGES_PER_SECTION - 1) // gen.MESSAGES_PER_SECTION
-                    if count_symbols(message["result"]) != want:
+                # Right after a one-character change (its diagnostics come
+                # first), then asked again of the same text.
+                version += 1
+                client.notify("textDocument/didChange", {
+                    "textDocument": {"uri": uri, "version": version},
+                    "contentChanges": [{"range": {"start": {"line": line, "character": 6},
+                                                  "end": {"line": line, "character": 7}},
+                                        "text": "ab"[version % 2]}]})
+                for into in (after_change, times):
+                    spent, message = client.call(method, {"textDocument": {"uri": uri}})
+                    if message is None or "result" not in message:
+                        sys.exit("%s gave no result" % method)
+                    into[method].append(spent)
+                    if method.endswith("documentSymbol") and count_symbols(message["result"]) != want:
+                        # Each section and each of its messages.
                         sys.exit("the outline holds %d symbols, not %d"
                                  % (count_symbols(message["result"]), want))
         peak = client.peak_kib()
         client.close()
         symbols = summary(times["textDocument/documentSymbol"])
         folding = summary(times["textDocument/foldingRange"])
-        rows.append(row("documentSymbol, %d messages" % count, size, symbols))
-        rows.append(row("foldingRange, %d messages" % count, size, folding))
+        symbols_changed = summary(after_change["textDocument/documentSymbol"])
+        folding_changed = summary(after_change["textDocument/foldingRange"])
+        rows.append(row("documentSymbol, %d messages, right after a change" % count, size,
+                        symbols_changed, rounds))
+        rows.append(row("documentSymbol, %d messages, asked again" % count, size, symbols, rounds))
+        rows.append(row("foldingRange, %d messages, right after a change" % count, size,
+                        folding_changed, rounds))
+        rows.append(row("foldingRange, %d messages, asked again" % count, size, folding, rounds))
         ratio = peak * 1024 / size
         rows.append("| peak memory, %d messages: %d KiB | %d | %.2f x the script | | | |"
                     % (count, peak, size, ratio))
         if count == 30000:
-            goals.append(("documentSymbol median, 30,000 messages", 50, symbols[0], "ms"))
-            goals.append(("foldingRange median, 30,000 messages", 20, folding[0], "ms"))
+            goals.append(("documentSymbol median, 30,000 messages, right after a change", 50,
+                          symbols_changed[0], "ms"))
+            goals.append(("documentSymbol median, 30,000 messages, asked again", 50, symbols[0], "ms"))
+            goals.append(("foldingRange median, 30,000 messages, right after a change", 20,
+                          folding_changed[0], "ms"))
+            goals.append(("foldingRange median, 30,000 messages, asked again", 20, folding[0], "ms"))
         else:
-            goals.append(("documentSymbol median, %d messages" % count, 400, symbols[0], "ms"))
+            goals.append(("documentSymbol median, %d messages, right after a change" % count, 400,
+                          symbols_changed[0], "ms"))
+            goals.append(("documentSymbol median, %d messages, asked again" % count, 400,
+                          symbols[0], "ms"))
         goals.append(("peak memory / script, %d messages" % count, 8, ratio, "x"))
 
 

@@ -68,6 +68,17 @@ void append_hex_escape(std::string& script, unsigned char byte) {
 void append_quoted(std::string& script, std::string_view text) {
     script += '"';
     for (size_t i = 0; i < text.size(); ++i) {
+        // A stretch of bytes that stand as they are is copied in one piece.
+        size_t plain = i;
+        while (plain < text.size()) {
+            const auto b = static_cast<unsigned char>(text[plain]);
+            if (named_escape(b) != 0 || has_class(b, kClassControl | kClassHigh)) break;
+            if (b == '/' && plain + 1 < text.size() && text[plain + 1] == '*') break;
+            ++plain;
+        }
+        script.append(text, i, plain - i);
+        if (plain == text.size()) break;
+        i = plain;
         const auto byte = static_cast<unsigned char>(text[i]);
         const bool opens_comment = byte == '/' && i + 1 < text.size() && text[i + 1] == '*';
         if (const char letter = named_escape(byte); letter != 0) {

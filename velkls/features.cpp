@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <string_view>
+#include <thread>
 #include <tuple>
 
 #include "script/symbol.h"
@@ -162,49 +164,154 @@ void append_range(std::string& to, RangeWriter& w, size_t from, size_t end) {
     to += '}';
 }
 
-// The symbol up to its children, made in the scratch string: one piece each.
-void put_symbol(JsonOut& out, RangeWriter& w, const Analysis& a, const Part& part) {
-    std::string& s = w.scratch;
-    s.clear();
-    s += "{\"name\":";
+// Where the outline goes: the reply's text, or a count of its bytes. One
+// template writes both, so that the count is the text's.
+struct TextSink {
+    JsonOut& out;
+    // Small pieces gather here before they join the reply's text.
+    char buffer[1024];
+    size_t used = 0;
+    void flush() {
+        out.text.append(buffer, used);
+        used = 0;
+    }
+    void lit(std::string_view s) {
+        if (used + s.size() > sizeof buffer) flush();
+        if (s.size() > sizeof buffer) {
+            out.text.append(s);
+            return;
+        }
+        std::memcpy(buffer + used, s.data(), s.size());
+        used += s.size();
+    }
+    void integer(int64_t v) {
+        char digits[24];
+        char* end = digits + sizeof digits;
+        char* at = end;
+        uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+        do {
+            *--at = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (v < 0) *--at = '-';
+        lit(std::string_view(at, static_cast<size_t>(end - at)));
+    }
+    void str(std::string_view s) {
+        flush();
+        append_json_string(out.text, s);
+    }
+    void piece_done() {
+        flush();
+        put_raw(out, ""); // sends a full piece
+    }
+};
+
+struct CountSink {
+    JsonOut& out;
+    void lit(std::string_view s) { out.counted += s.size(); }
+    void integer(int64_t v) { out.counted += json_int_size(v); }
+    void str(std::string_view s) { out.counted += json_string_size(s); }
+    void piece_done() {}
+};
+
+template <typename Sink>
+void emit_position(Sink& s, Position p) {
+    s.lit("{\"line\":");
+    s.integer(p.line);
+    s.lit(",\"character\":");
+    s.integer(p.character);
+    s.lit("}");
+}
+
+template <typename Sink>
+void emit_range(Sink& s, RangeWriter& w, size_t from, size_t end) {
+    s.lit("{\"start\":");
+    emit_position(s, position_near(w.doc, from, w.ctx.encoding, w.line));
+    s.lit(",\"end\":");
+    emit_position(s, position_near(w.doc, end, w.ctx.encoding, w.line));
+    s.lit("}");
+}
+
+template <typename Sink>
+void emit_symbol(Sink& s, RangeWriter& w, const Analysis& a, const Part& part) {
+    s.lit("{\"name\":");
     // A client rejects an empty name.
     const std::string_view name = text_of(a, part.name);
-    append_json_string(s, name.empty() ? std::string_view("(no name)") : name);
-    s += ",\"kind\":";
-    append_json_int(s, symbol_kind(part.kind));
-    s += ",\"range\":";
-    append_range(s, w, part.start, std::max(part.start, part.end));
-    s += ",\"selectionRange\":";
-    append_range(s, w, part.name_start, part.name_end);
+    s.str(name.empty() ? std::string_view("(no name)") : name);
+    s.lit(",\"kind\":");
+    s.integer(symbol_kind(part.kind));
+    s.lit(",\"range\":");
+    emit_range(s, w, part.start, std::max(part.start, part.end));
+    s.lit(",\"selectionRange\":");
+    emit_range(s, w, part.name_start, part.name_end);
     if (part.detail.size > 0) {
-        s += ",\"detail\":";
-        append_json_string(s, text_of(a, part.detail));
+        s.lit(",\"detail\":");
+        s.str(text_of(a, part.detail));
     }
-    if (part.children.empty()) {
-        s += '}';
-        put_raw(out, s);
-        return;
+    if (!part.children.empty()) {
+        s.lit(",\"children\":[");
+        for (size_t i = 0; i < part.children.size(); ++i) {
+            if (i > 0) s.lit(",");
+            emit_symbol(s, w, a, part.children[i]);
+        }
+        s.lit("]");
     }
-    s += ",\"children\":[";
-    put_raw(out, s);
-    for (size_t i = 0; i < part.children.size(); ++i) {
-        if (i > 0) put_raw(out, ",");
-        put_symbol(out, w, a, part.children[i]);
+    s.lit("}");
+    s.piece_done();
+}
+
+template <typename Sink>
+void emit_symbols(Sink& s, RangeWriter& w, const Analysis& a) {
+    s.lit("[");
+    for (size_t i = 0; i < a.sections.size(); ++i) {
+        if (i > 0) s.lit(",");
+        emit_symbol(s, w, a, a.sections[i]);
     }
-    put_raw(out, "]}");
+    s.lit("]");
+    s.piece_done();
 }
 
 } // namespace
 
+// The count of a large outline is shared among threads, a run of sections
+// each: the sections are independent, and the count reads what it shares.
+size_t count_symbols(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a) {
+    constexpr size_t kThreads = 4;
+    const size_t n = a.sections.size();
+    auto count_run = [&](size_t from, size_t to) {
+        JsonOut out = json_counter();
+        CountSink count{out};
+        RangeWriter w{ctx, doc, 0, {}};
+        for (size_t i = from; i < to; ++i)
+            emit_symbol(count, w, a, a.sections[i]);
+        return out.counted;
+    };
+    // "[", "]" and the commas between the sections.
+    size_t total = 2 + (n > 0 ? n - 1 : 0);
+    if (n < kThreads || doc.text.size() < (size_t{1} << 20)) return total + count_run(0, n);
+    size_t counted[kThreads] = {};
+    std::vector<std::thread> threads;
+    const size_t step = (n + kThreads - 1) / kThreads;
+    for (size_t t = 1; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t] { counted[t] = count_run(std::min(n, t * step), std::min(n, (t + 1) * step)); });
+    counted[0] = count_run(0, std::min(n, step));
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const size_t c : counted)
+        total += c;
+    return total;
+}
+
 void write_document_symbols(JsonOut& out, const FeatureContext& ctx, const TextDocument& doc,
                             const Analysis& a) {
-    RangeWriter w{ctx, doc, 0, {}};
-    put_raw(out, "[");
-    for (size_t i = 0; i < a.sections.size(); ++i) {
-        if (i > 0) put_raw(out, ",");
-        put_symbol(out, w, a, a.sections[i]);
+    if (out.counting) {
+        out.counted += count_symbols(ctx, doc, a);
+        return;
     }
-    put_raw(out, "]");
+    RangeWriter w{ctx, doc, 0, {}};
+    TextSink text{out, {}, 0};
+    emit_symbols(text, w, a);
 }
 
 void write_folding_ranges(JsonOut& out, const FeatureContext& ctx, const TextDocument& doc,
@@ -332,8 +439,7 @@ bool statement_done(const TypeBack& type_back) {
 
 } // namespace
 
-Json completion(const FeatureContext&, const TextDocument& doc, const Analysis& a,
-                size_t offset) {
+Json completion(const FeatureContext&, const TextDocument& doc, const Analysis& a, size_t offset) {
     Json items = Json::array();
     auto done = [&]() { return Json{{"isIncomplete", false}, {"items", items}}; };
     // Inside a comment or a text nothing is offered.

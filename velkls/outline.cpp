@@ -73,6 +73,18 @@ PartText keep(OutlineBuilder& b, std::string_view text) {
     return t;
 }
 
+// short_quoted(text), made where it is kept.
+PartText keep_short_quoted(OutlineBuilder& b, const char* text) {
+    std::string& texts = b.out->texts;
+    const size_t at = texts.size();
+    append_quoted(texts, text);
+    if (texts.size() - at > kDetailMax) {
+        texts.resize(at + kDetailMax - 4);
+        texts += "...\"";
+    }
+    return PartText{at32(at), at32(texts.size() - at)};
+}
+
 // Does the part need its texts? Texts cost most of the outline's time.
 bool wants_texts(const OutlineBuilder& b, const Part& p) {
     return b.focus == kWholeOutline || (p.start <= b.focus && b.focus <= p.end);
@@ -111,7 +123,7 @@ void on_message(void* state, const MessageEvent& e) {
     }
     const std::string name = std::to_string(e.number);
     p.name = keep(b, name);
-    p.detail = keep(b, short_quoted(e.text));
+    p.detail = keep_short_quoted(b, e.text);
     // The whole outline shows no hover: only a hover's own request needs it.
     if (b.focus == kWholeOutline) {
         b.entries.push_back(std::move(p));

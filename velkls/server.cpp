@@ -225,12 +225,26 @@ void compile(OpenDocument& open) {
 }
 
 void mark_stale(Server& server, OpenDocument& open) {
+    open.outline.reset();
     if (open.stale) return;
     open.stale = true;
     server.stale.push_back(open.doc.uri);
 }
 
 } // namespace
+
+bool build_an_outline(Server& server) {
+    for (auto& [uri, open] : server.documents) {
+        if (!open.outline_asked || open.outline || open.stale) continue;
+        open.outline = std::make_shared<const Analysis>([&] {
+            Analysis parts;
+            analyze_text(open.doc.text, uri_path(open.doc.uri), parts, AnalysisDepth::Parts);
+            return parts;
+        }());
+        return true;
+    }
+    return false;
+}
 
 void publish_stale(Server& server, Outlet& outlet) {
     for (const std::string& uri : server.stale) {
@@ -361,11 +375,17 @@ Analysis parts_of(const OpenDocument& open, size_t focus = kWholeOutline) {
 
 // A result written as it is sent, from parts that the writer keeps.
 template <typename Write>
-Reply streamed(Analysis parts, Write write) {
+Reply streamed(std::shared_ptr<const Analysis> held, Write write) {
     Reply r;
-    auto held = std::make_shared<Analysis>(std::move(parts));
     r.stream = [held, write](JsonOut& out) { write(out, *held); };
     return r;
+}
+
+// The whole outline of the document, built once for its text.
+std::shared_ptr<const Analysis> whole_outline(const OpenDocument& open) {
+    open.outline_asked = true;
+    if (!open.outline) open.outline = std::make_shared<const Analysis>(parts_of(open));
+    return open.outline;
 }
 
 // Does context.only let quick fixes through? A kind names itself and the
@@ -405,16 +425,21 @@ Reply document_request(const Server& server, const std::string& method, const Js
     if (method == "textDocument/documentSymbol") {
         const OpenDocument* open = requested_document(server, params, reply);
         if (open != nullptr)
-            reply = streamed(parts_of(*open), [ctx, open](JsonOut& out, const Analysis& a) {
+            reply = streamed(whole_outline(*open), [ctx, open](JsonOut& out, const Analysis& a) {
                 write_document_symbols(out, ctx, open->doc, a);
             });
     } else if (method == "textDocument/foldingRange") {
         const OpenDocument* open = requested_document(server, params, reply);
-        if (open != nullptr)
-            reply =
-                streamed(parts_of(*open, kFoldsOnly), [ctx, open](JsonOut& out, const Analysis& a) {
-                    write_folding_ranges(out, ctx, open->doc, a);
-                });
+        if (open != nullptr) {
+            open->outline_asked = true;
+            // The outline, when it is there, holds the folds too.
+            auto parts = open->outline
+                             ? open->outline
+                             : std::make_shared<const Analysis>(parts_of(*open, kFoldsOnly));
+            reply = streamed(std::move(parts), [ctx, open](JsonOut& out, const Analysis& a) {
+                write_folding_ranges(out, ctx, open->doc, a);
+            });
+        }
     } else if (method == "textDocument/diagnostic") {
         const OpenDocument* open = requested_document(server, params, reply);
         if (open != nullptr) reply = pull_diagnostics(server, *open, params);
@@ -510,6 +535,24 @@ void notification(Server& server, Incoming& in, Outlet& outlet) {
     // $/setTrace and unknown notifications need nothing.
 }
 
+// The outline and the folding ranges of a changed document: one compile
+// with its parts gives both them and the diagnostics published first.
+void outline_first(Server& server, const Incoming& in, Outlet& outlet) {
+    if (in.method != "textDocument/documentSymbol" && in.method != "textDocument/foldingRange")
+        return;
+    if (server.phase != ServerPhase::Running) return;
+    const auto found = server.documents.find(document_uri(in.params));
+    if (found == server.documents.end() || !found->second.stale) return;
+    OpenDocument& open = found->second;
+    auto parts = std::make_shared<Analysis>(parts_of(open));
+    open.analysis.diagnostics = parts->diagnostics;
+    open.analysis.outputs = parts->outputs;
+    open.stale = false;
+    ++open.compiles;
+    open.outline = std::move(parts);
+    publish(server, open, outlet);
+}
+
 } // namespace
 
 void handle_incoming(Server& server, Incoming& in, Outlet& outlet, bool cancelled) {
@@ -525,6 +568,7 @@ void handle_incoming(Server& server, Incoming& in, Outlet& outlet, bool cancelle
     case MessageKind::Response: return; // we send no requests, so nothing waits for one
     case MessageKind::Notification: notification(server, in, outlet); return;
     case MessageKind::Request: {
+        if (!cancelled) outline_first(server, in, outlet);
         publish_stale(server, outlet);
         if (cancelled) {
             send(outlet,
@@ -605,8 +649,8 @@ void read_frames(int in, int stop, Inbox& inbox) {
             }
             if (ready < 0) {
                 const std::lock_guard<std::mutex> hold(inbox.lock);
-                inbox.items.push_back(Queued{Queued::Kind::Fault, Incoming{}, false, {},
-                                             "cannot read standard input"});
+                inbox.items.push_back(Queued{
+                    Queued::Kind::Fault, Incoming{}, false, {}, "cannot read standard input"});
                 inbox.ready.notify_one();
                 return;
             }
@@ -665,6 +709,12 @@ int serve(Server& server, Inbox& inbox, Outlet& outlet, std::FILE* err) {
                 hold.unlock();
                 publish_stale(server, outlet);
                 continue;
+            }
+            // Idle: the outline an editor will ask for again is made now.
+            if (inbox.items.empty()) {
+                hold.unlock();
+                if (build_an_outline(server)) continue;
+                hold.lock();
             }
             inbox.ready.wait(hold, [&] { return !inbox.items.empty(); });
             q = std::move(inbox.items.front());

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ struct OpenDocument {
     Analysis analysis;    // the reports of the last compile
     bool stale = false;   // changed since
     int64_t compiles = 0; // how many compiles it had: the pull diagnostics' result id
+    // The whole outline of the text as it is, once asked for: an editor asks
+    // for it again and again (outline, breadcrumbs, folding) between changes.
+    // Dropped at the next change.
+    mutable std::shared_ptr<const Analysis> outline;
+    // The client has asked for the outline or the folds: after a change it is
+    // built again while nothing waits, so that the next request finds it.
+    mutable bool outline_asked = false;
 };
 
 struct Server {
@@ -59,6 +67,10 @@ void refuse_oversized(Server& server, size_t length, const std::string& id,
 
 // Compiles every stale document and publishes its diagnostics.
 void publish_stale(Server& server, Outlet& outlet);
+
+// Builds the outline of one document whose client asks for outlines and
+// that has none for its text; false when there was none to build.
+bool build_an_outline(Server& server);
 
 // One message, as handle_incoming, then every stale document published.
 void handle_message(Server& server, const std::string& body, std::vector<std::string>& outbox);

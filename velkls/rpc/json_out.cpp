@@ -92,47 +92,58 @@ void put_string(JsonOut& out, std::string_view s) {
     put_raw(out, q);
 }
 
-void append_json_string(std::string& q, std::string_view s) {
-    if (plain(s)) {
-        q.push_back('"');
-        q.append(s);
-        q.push_back('"');
-        return;
+// Does the byte go into a JSON string as it stands?
+bool plain_byte(unsigned char u) {
+    return u >= 0x20 && u < 0x80 && u != '"' && u != '\\';
+}
+
+// The escape of an ASCII byte that cannot stand as it is; `hex` holds a \u one.
+std::string_view escape_of(unsigned char c, char (&hex)[8]) {
+    switch (c) {
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    case '\b': return "\\b";
+    case '\f': return "\\f";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    default: std::snprintf(hex, sizeof hex, "\\u%04x", c); return std::string_view(hex, 6);
     }
-    q.push_back('"');
+}
+
+// Walks a text as a JSON string holds it: `run` gets each stretch that stands
+// as it is, `escape` what stands in place of the byte or sequence after it.
+template <typename Run, typename Escape>
+void walk_json_string(std::string_view s, Run run, Escape escape) {
+    char hex[8];
     for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x80) {
-            size_t broken = 1;
-            const size_t n = utf8_at(s, i, broken);
-            if (n == 0) {
-                q += "\xEF\xBF\xBD";
-                i += broken;
-            } else {
-                q.append(s, i, n);
-                i += n;
-            }
+        size_t j = i;
+        while (j < s.size() && plain_byte(static_cast<unsigned char>(s[j])))
+            ++j;
+        if (j > i) run(s.substr(i, j - i));
+        if (j == s.size()) return;
+        const auto c = static_cast<unsigned char>(s[j]);
+        if (c < 0x80) {
+            escape(escape_of(c, hex));
+            i = j + 1;
             continue;
         }
-        ++i;
-        switch (c) {
-        case '"': q += "\\\""; break;
-        case '\\': q += "\\\\"; break;
-        case '\b': q += "\\b"; break;
-        case '\f': q += "\\f"; break;
-        case '\n': q += "\\n"; break;
-        case '\r': q += "\\r"; break;
-        case '\t': q += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\u%04x", c);
-                q += hex;
-            } else {
-                q.push_back(static_cast<char>(c));
-            }
+        size_t broken = 1;
+        const size_t n = utf8_at(s, j, broken);
+        if (n == 0) {
+            escape("\xEF\xBF\xBD");
+            i = j + broken;
+        } else {
+            run(s.substr(j, n));
+            i = j + n;
         }
     }
+}
+
+void append_json_string(std::string& q, std::string_view s) {
+    q.push_back('"');
+    auto append = [&q](std::string_view piece) { q.append(piece); };
+    walk_json_string(s, append, append);
     q.push_back('"');
 }
 
@@ -149,6 +160,24 @@ void append_json_int(std::string& to, int64_t value) {
     } while (magnitude != 0);
     if (value < 0) *--at = '-';
     to.append(at, static_cast<size_t>(end - at));
+}
+
+size_t json_string_size(std::string_view text) {
+    size_t n = 2;
+    auto count = [&n](std::string_view piece) { n += piece.size(); };
+    walk_json_string(text, count, count);
+    return n;
+}
+
+size_t json_int_size(int64_t value) {
+    size_t n = value < 0 ? 2 : 1;
+    uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    while (magnitude >= 10) {
+        magnitude /= 10;
+        ++n;
+    }
+    return n;
 }
 
 void put_int(JsonOut& out, int64_t value) {

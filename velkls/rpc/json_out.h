@@ -29,6 +29,9 @@ void put_int(JsonOut& out, int64_t value);
 // The same pieces appended to a string, for a small value put whole.
 void append_json_string(std::string& to, std::string_view text);
 void append_json_int(std::string& to, int64_t value);
+// And the bytes they take, for a count that makes nothing.
+size_t json_string_size(std::string_view text);
+size_t json_int_size(int64_t value);
 // "key": in an object, with the comma before it unless it is the first.
 void put_key(JsonOut& out, std::string_view key, bool first = false);
 // Sends what is left to the descriptor; false when a write failed.
