@@ -255,6 +255,7 @@ def typing_row(program, work, words, rows, goals):
     version = 1
     latencies = []
     pending = []  # (version, time sent)
+    idle_requests = []  # (what, (id, time sent))
     # The typist types into message 15,000's text, one word after another.
     line = entry_line(15000)
     column = 8
@@ -275,9 +276,11 @@ def typing_row(program, work, words, rows, goals):
                 "context": {"diagnostics": []}})
             time.sleep(0.06)
         time.sleep(0.2)
-        client.request("textDocument/foldingRange", {"textDocument": {"uri": uri}})
+        idle_requests.append(("folding", client.request("textDocument/foldingRange",
+                                                        {"textDocument": {"uri": uri}})))
         time.sleep(0.15)
-        client.request("textDocument/documentSymbol", {"textDocument": {"uri": uri}})
+        idle_requests.append(("outline", client.request("textDocument/documentSymbol",
+                                                        {"textDocument": {"uri": uri}})))
         time.sleep(0.3)
         # Each word stands on a line of its own, so that the text stays short.
         if (w + 1) % 20 == 0:
@@ -288,11 +291,24 @@ def typing_row(program, work, words, rows, goals):
         if found is None:
             sys.exit("no diagnostics for version %d" % v)
         latencies.append((found[1] - sent) * 1000)
+    idle = {"folding": [], "outline": []}
+    for what, (rid, sent) in idle_requests:
+        at, _ = client.reply(rid)
+        idle[what].append((at - sent) * 1000)
     client.close()
     values = summary(latencies)
     rows.append("| typing, keystroke -> diagnostics (median, p90, min) | %d | %.2f | %.2f | %.2f | %d |"
                 % (size, values[0], values[1], values[2], len(latencies)))
+    for what, name in (("folding", "typing, foldingRange 200 ms after the last keystroke"),
+                       ("outline", "typing, documentSymbol 350 ms after the last keystroke")):
+        v = summary(idle[what])
+        rows.append("| %s | %d | %.2f | %.2f | %.2f | %d |" % (name, size, v[0], v[1], v[2],
+                                                              len(idle[what])))
     goals.append(("typing: keystroke -> diagnostics, 90th percentile", 50, values[1], "ms"))
+    goals.append(("typing: documentSymbol after 350 ms idle, median", 50,
+                  summary(idle["outline"])[0], "ms"))
+    goals.append(("typing: foldingRange after 200 ms idle, median", 20,
+                  summary(idle["folding"])[0], "ms"))
 
 
 def burst_row(program, work, rows, goals):
