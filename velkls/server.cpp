@@ -234,13 +234,12 @@ void mark_stale(Server& server, OpenDocument& open) {
 } // namespace
 
 bool build_an_outline(Server& server) {
-    for (auto& [uri, open] : server.documents) {
+    for (auto& entry : server.documents) {
+        OpenDocument& open = entry.second;
         if (!open.outline_asked || open.outline || open.stale) continue;
-        open.outline = std::make_shared<const Analysis>([&] {
-            Analysis parts;
-            analyze_text(open.doc.text, uri_path(open.doc.uri), parts, AnalysisDepth::Parts);
-            return parts;
-        }());
+        auto parts = std::make_shared<Analysis>();
+        analyze_text(open.doc.text, uri_path(open.doc.uri), *parts, AnalysisDepth::Parts);
+        open.outline = std::move(parts);
         return true;
     }
     return false;
