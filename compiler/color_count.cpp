@@ -1,5 +1,6 @@
 #include "compiler/color_file.h"
 #include "compiler/color_section.h"
+#include "script/near_keyword.h"
 #include "script/report.h"
 
 namespace {
@@ -32,6 +33,9 @@ void add_statement(ColorTally& tally, int32_t& count, ReportId too_many, const S
 bool skip_color_statement(SourceFile& src, Symbol& sym) {
     skip_numbers(src, sym, 1);
     if (get_symbol(src, sym) != 0) return false;
+    static constexpr SymbolType kTypes[] = {SymbolType::PALETTERGB, SymbolType::RGB,
+                                            SymbolType::WINCOL};
+    correct_keyword(src, sym, kTypes, 3);
     switch (sym.type) {
     case SymbolType::PALETTERGB:
     case SymbolType::RGB: skip_numbers(src, sym, 3); return true;

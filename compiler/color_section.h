@@ -27,6 +27,13 @@ struct ColorSection {
     int32_t next_color; // index of the next ColorRecord
     int32_t next_velkcol;
     int16_t output_handle; // the output target's note for `file`
+    // Recovering (CompileOptions::recover): a fault is reported and the pass
+    // reads on at the next statement. After a fault the counts are not known,
+    // so the file is closed as not complete: `abandon`.
+    bool recover = false;
+    bool abandon = false;
+    bool too_many_told = false;
+    bool cut_short = false; // a statement met the next one's keyword in a number's place
 };
 
 // The writing pass: reads the statements again, writes each record at its

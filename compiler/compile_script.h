@@ -16,6 +16,12 @@ extern int16_t largest_mode;
 struct CompileOptions {
     bool largest_mode; // as -l: message and menu sections only report their highest number
     const CompileListener* listener; // null: none (compile_listener.h)
+    // After a fault, report it once at its own place and read on from the
+    // next place where an entry, a statement or a section can start, as
+    // velkc's GNU form and velkls compile; off, the compile is velkrc's.
+    bool recover = false;
+    // While recovering: errors reported before one note ends the compile; 0: no limit.
+    int32_t max_errors = 0;
 };
 
 // Compiles one whole script from its first character; returns the error total.
@@ -29,7 +35,19 @@ struct SectionRun {
     const CompileOptions* options;
     SectionEvent event;
     char output[kSymbolTextMax + 1]; // event.output points here
+    // Set by a recovering section for the frame: its head could not be read,
+    // so the frame reads on at the section's closing line or the next section;
+    // or it read the symbol after its end and left it in *frame_symbol.
+    bool skip_body = false;
+    SymbolType skip_from = SymbolType::NULL_; // with skip_body: the type of the symbol read last
+    bool left_symbol = false;
+    Symbol* frame_symbol = nullptr;
 };
+
+// For a recovering section: `end` stood where the section's closing keyword
+// belongs, and `sym` holds what followed it instead. A `begin` or an `end`
+// is left to the frame, which reads on with it; anything else was the fault.
+void leave_closing_symbol(SectionRun& run, const Symbol& sym);
 
 // Notes the section's output name, the symbol read last, for the listener.
 void note_section_output(const SourceFile& src, SectionRun& run, const char* name);

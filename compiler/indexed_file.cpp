@@ -12,6 +12,11 @@ namespace {
 
 constexpr int kBitsPerWord = 32;
 
+// Where each number of the section being compiled was first used, for the note
+// beside a duplicate. One section is compiled at a time; read only where its
+// bit in `claimed` is set.
+SymbolSpan first_use[format::kHighestEntryNumber + 1];
+
 void reset_indexed_file(IndexedFile& file, const SourceFile& src, const char* name) {
     file.src = &src;
     file.output_file.fd = -1;
@@ -27,6 +32,8 @@ void reset_indexed_file(IndexedFile& file, const SourceFile& src, const char* na
     file.output_handle = 0;
     std::snprintf(file.name, sizeof file.name, "%s", name);
     std::memset(file.claimed, 0, sizeof file.claimed);
+    file.recover = src.gate.recover;
+    file.abandon = false;
 }
 
 bool is_claimed(const IndexedFile& file, int16_t number) {
@@ -109,6 +116,11 @@ int16_t count_entries(SourceFile& src, IndexedFile& file, EntryScanner scan_entr
     return highest;
 }
 
+void write_index(IndexedFile& file, int16_t highest) {
+    write_empty_index(file.output_file, highest + 1);
+    flush_file(file.output_file);
+}
+
 void write_index_header(IndexedFile& file, format::FileKind kind, int16_t highest) {
     uint8_t header[format::kIndexedHeaderSize];
     // highest is at most kHighestEntryNumber, so the slot count stays positive.
@@ -124,6 +136,11 @@ namespace {
 // The refusals of claim_slot, out of line so that a claim saves no registers for them.
 [[gnu::cold, gnu::noinline]] SlotClaim refuse_out_of_range(const SourceFile& src, int16_t number,
                                                            const SymbolSpan& number_span) {
+    // Recovering, every number up to the highest is counted: only 32767 lies above it.
+    if (src.gate.recover && number > format::kHighestEntryNumber) {
+        report(src, ReportId::NUMBER_TOO_HIGH, span_place(src, number_span), number, src.line);
+        return SlotClaim::OUT_OF_RANGE;
+    }
     report(src, ReportId::NUMBER_OUT_OF_RANGE, span_place(src, number_span), number, src.line);
     return SlotClaim::OUT_OF_RANGE;
 }
@@ -131,6 +148,11 @@ namespace {
 [[gnu::cold, gnu::noinline]] SlotClaim refuse_duplicate(IndexedFile& file, int16_t number,
                                                         ReportId duplicate, const SourceFile& src,
                                                         const SymbolSpan& number_span) {
+    if (file.recover) {
+        const ReportPlace first = span_place(src, first_use[number]);
+        report_related(src, duplicate, span_place(src, number_span), first, src.line, number);
+        return SlotClaim::REPEATED;
+    }
     report(src, duplicate, span_place(src, number_span), src.line, number);
     close_indexed_file(file);
     return SlotClaim::DUPLICATE;
@@ -151,6 +173,7 @@ SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset, ReportI
     if (is_claimed(file, number)) [[unlikely]]
         return refuse_duplicate(file, number, duplicate, src, number_span);
     mark_claimed(file, number);
+    if (file.recover) first_use[number] = number_span;
     ++file.records;
     seek_file(file.output_file, static_cast<int64_t>(format::slot_offset(uint16_t(number))));
     write_u16le(file.output_file, offset);
@@ -187,6 +210,7 @@ void discard_data(IndexedFile& file, uint32_t from) {
 }
 
 ErrorCount finish_indexed_file(IndexedFile& file) {
+    if (file.abandon) return close_indexed_file(file);
     flush_file(file.output_file);
     flush_file(file.data_file);
     seek_file_end(file.output_file);

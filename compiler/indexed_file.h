@@ -28,6 +28,11 @@ struct IndexedFile {
     int32_t records;         // slots claimed, each by one stored record
     int16_t output_handle;   // the output target's note for output_file
     uint32_t claimed[(velkrc::format::kHighestEntryNumber + 1 + 31) / 32]; // numbers taken
+    // Set by a recovering section: a duplicate is reported with its first use
+    // and the section reads on; with `abandon` the file is closed, not finished,
+    // at the section's end, because a fault has made its contents worthless.
+    bool recover;
+    bool abandon;
 };
 
 // Reads one entry; returns its number, or a negative value when the entry is
@@ -38,11 +43,16 @@ enum class SlotClaim : int16_t {
     CLAIMED,      // the slot now holds the record's offset
     DUPLICATE,    // reported, both files closed: the section returns at once
     OUT_OF_RANGE, // reported: the section counts one error and keeps no record
+    // Recovering, a duplicate is REPEATED: reported with its first use, and the
+    // section reads on without a record for it; the files stay open.
+    REPEATED,
 };
 
 ErrorCount open_indexed_file(const SourceFile& src, const char* name, IndexedFile& file);
 int16_t count_entries(SourceFile& src, IndexedFile& file, EntryScanner scan_entry, int16_t start);
 void write_index_header(IndexedFile& file, velkrc::format::FileKind kind, int16_t highest);
+// The empty index of highest + 1 slots, as a successful counting pass writes it.
+void write_index(IndexedFile& file, int16_t highest);
 // Reports name the place of `number_span`, the entry's number; without it,
 // the symbol read last.
 SlotClaim claim_slot(IndexedFile& file, int16_t number, uint16_t offset, ReportId duplicate,

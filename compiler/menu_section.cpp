@@ -5,6 +5,8 @@
 #include "compiler/compile_script.h"
 #include "compiler/indexed_file.h"
 #include "compiler/menu_record.h"
+#include "compiler/recovery.h"
+#include "script/near_keyword.h"
 #include "script/report.h"
 #include "script/symbol.h"
 
@@ -12,6 +14,10 @@ namespace {
 
 // The writing pass is a state machine; each step returns the next one.
 enum class MenuStep : int16_t { DISPATCH, HEAD_CHECK, ITEMS, PATCH, DONE };
+
+// The symbols where a recovering pass reads on after a fault in an entry.
+constexpr SymbolType kEntryStarts[] = {SymbolType::MAINMENU, SymbolType::LINEIN,
+                                       SymbolType::MENUITEM, SymbolType::END};
 
 // What the writing pass holds. One symbol and one error count serve the whole
 // section, so an error in one entry still counts when a later entry is read.
@@ -39,10 +45,18 @@ struct MenuPass {
     MenuItemEvent item;
     LineInEvent line_in;
     char texts[3][kSymbolTextMax + 1];
+    // Recovering (CompileOptions::recover): a fault in an entry is reported
+    // once and the pass reads on at the next entry; `resyncing` while it
+    // passes over the rest of the broken one. A `dry` pass writes nothing and
+    // tells no one: it only finds the highest number, for the index.
+    bool recover;
+    bool resyncing;
+    bool dry;
+    int16_t highest;
 };
 
 const CompileListener* listener_of(const MenuPass& pass) {
-    return pass.run->options->listener;
+    return pass.dry ? nullptr : pass.run->options->listener;
 }
 
 // Keeps the symbol at hand's text for the listener, in texts[slot].
@@ -60,6 +74,9 @@ void add_mended(MenuPass& pass, ErrorCount count = 1) {
     pass.mended = add_errors(pass.mended, count);
 }
 
+MenuStep abandon(MenuPass& pass);
+MenuStep finish_pass(MenuPass& pass);
+
 // Reads any symbol and adds the read; returns the read's own result.
 ErrorCount read_any(MenuPass& pass) {
     const ErrorCount result = get_symbol(*pass.src, pass.sym);
@@ -68,7 +85,37 @@ ErrorCount read_any(MenuPass& pass) {
 }
 
 void read_expected(MenuPass& pass, SymbolType type) {
+    // A dry pass reads no text.
+    if (pass.dry && type == SymbolType::STRING) {
+        add_result(pass, skim_expect_string(*pass.src, pass.sym, ReportId::EXPECTED_SYMBOL));
+        return;
+    }
     add_result(pass, expect_symbol(*pass.src, pass.sym, type));
+}
+
+// read_expected inside an entry: false when a recovering pass must give the
+// entry up, after the one report of its fault.
+bool read_in_entry(MenuPass& pass, SymbolType type) {
+    const ErrorCount before = pass.errors;
+    read_expected(pass, type);
+    return !pass.recover || pass.errors == before;
+}
+
+bool is_entry_start(SymbolType type) {
+    for (const SymbolType start : kEntryStarts)
+        if (type == start) return true;
+    return false;
+}
+
+// After a fault in an entry: passes over symbols up to the next that can
+// begin an entry or end a main menu, the symbol at hand included.
+MenuStep resync(MenuPass& pass) {
+    pass.keep = false;
+    pass.resyncing = true;
+    while (!is_entry_start(pass.sym.type)) {
+        if (read_any(pass) != 0) return abandon(pass);
+    }
+    return pass.sym.type == SymbolType::MENUITEM ? MenuStep::ITEMS : MenuStep::DISPATCH;
 }
 
 // A report about the symbol at hand whose one argument is the line.
@@ -78,7 +125,7 @@ void report_line(const MenuPass& pass, ReportId id) {
 
 // A way out that keeps no data area: the header and index stay as written.
 MenuStep abandon(MenuPass& pass) {
-    add_result(pass, close_indexed_file(*pass.file));
+    if (!pass.dry) add_result(pass, close_indexed_file(*pass.file));
     return MenuStep::DONE;
 }
 
@@ -98,6 +145,7 @@ void take_text(MenuPass& pass, CountedText& out) {
 // A record that would begin past the data area's reach is reported once and
 // closes both files; from then on the section is only read, up to its end.
 void start_record(MenuPass& pass) {
+    pass.resyncing = false;
     if (!pass.full) {
         const ErrorCount full = check_record_start(*pass.file, *pass.src);
         add_mended(pass, full);
@@ -110,12 +158,26 @@ void start_record(MenuPass& pass) {
 // Claims the number at hand for a record at `offset`. False when the section
 // must return; a number without a slot costs one error and keeps no record.
 bool claim_entry(MenuPass& pass, uint16_t offset) {
+    if (pass.dry) {
+        // Numbers outside the index are refused in the writing pass.
+        const int16_t number = pass.sym.value;
+        if (number <= velkrc::format::kHighestEntryNumber && number > pass.highest)
+            pass.highest = number;
+        return true;
+    }
+    warn_if_cut(*pass.src, pass.sym, StoredWidth::WORD);
     if (pass.full) return true;
     switch (claim_slot(*pass.file, pass.sym.value, offset, ReportId::MENU_DUPLICATED, *pass.src)) {
     case SlotClaim::CLAIMED: return true;
     case SlotClaim::DUPLICATE:
         add_result(pass, add_errors(1, pass.file->write_errors));
         return false;
+    case SlotClaim::REPEATED:
+        // Read on through the entry, which keeps no record.
+        add_result(pass, 1);
+        discard_data(*pass.file, pass.record_start);
+        pass.keep = false;
+        return true;
     case SlotClaim::OUT_OF_RANGE:
         add_mended(pass);
         discard_data(*pass.file, pass.record_start);
@@ -134,7 +196,7 @@ MenuStep main_menu_head(MenuPass& pass) {
         pass.menu = MainMenuEvent{};
         pass.menu.keyword = symbol_place(*pass.src);
     }
-    read_expected(pass, SymbolType::STRING);
+    if (!read_in_entry(pass, SymbolType::STRING)) return resync(pass);
     if (tell) {
         pass.menu.title = keep_text(pass, 0);
         pass.menu.title_place = symbol_place(*pass.src);
@@ -148,18 +210,19 @@ MenuStep main_menu_head(MenuPass& pass) {
         pass.count_at = pass.record_start + static_cast<uint32_t>(size) - 1u;
         write_data(*pass.file, bytes, size);
     }
-    read_expected(pass, SymbolType::NUM);
+    if (!read_in_entry(pass, SymbolType::NUM)) return resync(pass);
     pass.number = pass.sym.value;
     if (tell) pass.menu.number_place = symbol_place(*pass.src);
     // The main menu claims after its first bytes, with the offset noted before them.
     if (!claim_entry(pass, offset)) return MenuStep::DONE;
-    read_expected(pass, SymbolType::BEGIN);
+    if (!read_in_entry(pass, SymbolType::BEGIN)) return resync(pass);
     read_any(pass);
     return MenuStep::HEAD_CHECK;
 }
 
 MenuStep head_check(MenuPass& pass) {
-    if (pass.errors != 0) return confused(pass);
+    // Recovering, a fault was reported where it stood and the pass has read on past it.
+    if (pass.errors != 0 && !pass.recover) return confused(pass);
     pass.items = 0;
     pass.told_items = 0;
     pass.too_many_items = false;
@@ -167,8 +230,8 @@ MenuStep head_check(MenuPass& pass) {
 }
 
 // One item: its text and value, then the symbol behind it. Items past the
-// 255th are read but not stored.
-void read_item(MenuPass& pass) {
+// 255th are read but not stored. False when a recovering pass gives it up.
+bool read_item(MenuPass& pass) {
     const bool store = pass.keep && pass.items < velkrc::format::kMenuItemsMax;
     if (pass.keep && !store && !pass.too_many_items) {
         report(*pass.src, ReportId::MENU_TOO_MANY_ITEMS, symbol_place(*pass.src), pass.number,
@@ -187,13 +250,14 @@ void read_item(MenuPass& pass) {
         told.stored = store;
     }
     MenuItemRecord item{};
-    read_expected(pass, SymbolType::STRING);
+    if (!read_in_entry(pass, SymbolType::STRING)) return false;
     if (store) take_text(pass, item.text);
     if (tell) {
         told.text = keep_text(pass, 1);
         told.text_place = symbol_place(*pass.src);
     }
-    read_expected(pass, SymbolType::NUM);
+    if (!read_in_entry(pass, SymbolType::NUM)) return false;
+    if (!pass.dry) warn_if_cut(*pass.src, pass.sym, StoredWidth::BYTE);
     if (store) {
         item.value = velkrc::format::low_byte(pass.sym.value);
         unsigned char bytes[velkrc::format::kCountedTextMaxSize + 1];
@@ -207,21 +271,37 @@ void read_item(MenuPass& pass) {
         listener->menu_item(listener->state, told);
     }
     read_any(pass);
+    return true;
+}
+
+// Recovering, items end where something else stands: the fault is reported
+// and the pass reads on with that symbol, unless it is the section's `menu`.
+MenuStep items_broken(MenuPass& pass) {
+    static constexpr SymbolType kItemWords[] = {SymbolType::MENUITEM, SymbolType::END};
+    if (correct_keyword(*pass.src, pass.sym, kItemWords, 2)) return MenuStep::ITEMS;
+    report(*pass.src, ReportId::END_EXPECTED, symbol_place(*pass.src), pass.sym);
+    add_result(pass, 1);
+    pass.keep = false;
+    if (pass.sym.type == SymbolType::MENU) return finish_pass(pass);
+    return resync(pass);
 }
 
 MenuStep items_step(MenuPass& pass) {
     if (pass.sym.type == SymbolType::MENUITEM) {
-        if (pass.errors != 0) return confused(pass);
-        read_item(pass);
+        if (pass.errors != 0 && !pass.recover) return confused(pass);
+        if (!read_item(pass)) return resync(pass);
         return MenuStep::ITEMS;
     }
     if (pass.sym.type != SymbolType::END) {
+        if (pass.recover) return items_broken(pass);
         report(*pass.src, ReportId::END_EXPECTED, symbol_place(*pass.src), pass.sym);
         add_result(pass, 1);
         return abandon(pass);
     }
     if (listener_of(pass) != nullptr) pass.menu.end = symbol_place(*pass.src);
     if (read_any(pass) != 0) return abandon(pass);
+    // `end menu` behind the items: the main menu's own `end` is missing.
+    if (pass.recover && pass.sym.type == SymbolType::MENU) return items_broken(pass);
     return MenuStep::PATCH;
 }
 
@@ -229,7 +309,8 @@ MenuStep patch_item_count(MenuPass& pass) {
     // At most kMenuItemsMax items are stored, so the count fits its byte.
     if (pass.keep) patch_data_u8(*pass.file, pass.count_at, static_cast<uint8_t>(pass.items));
     const CompileListener* listener = listener_of(pass);
-    if (listener != nullptr && listener->main_menu != nullptr) {
+    // Items read after a fault belong to no main menu that could be told.
+    if (listener != nullptr && listener->main_menu != nullptr && !pass.resyncing) {
         pass.menu.number = pass.number;
         pass.menu.items = pass.items;
         pass.menu.stored = pass.keep;
@@ -249,41 +330,43 @@ MenuStep line_in(MenuPass& pass) {
         told.keyword = symbol_place(*pass.src);
     }
     start_record(pass);
-    read_expected(pass, SymbolType::NUM);
+    if (!read_in_entry(pass, SymbolType::NUM)) return resync(pass);
     if (tell) {
         told.number = pass.sym.value;
         told.number_place = symbol_place(*pass.src);
     }
     if (!claim_entry(pass, pass.file->next_offset)) return MenuStep::DONE;
     LineInRecord record{};
-    read_expected(pass, SymbolType::PROMPT);
-    read_expected(pass, SymbolType::STRING);
+    if (!read_in_entry(pass, SymbolType::PROMPT)) return resync(pass);
+    if (!read_in_entry(pass, SymbolType::STRING)) return resync(pass);
     if (pass.keep) take_text(pass, record.prompt);
     if (tell) {
         told.prompt = keep_text(pass, 0);
         told.prompt_place = symbol_place(*pass.src);
     }
-    read_expected(pass, SymbolType::NUM);
+    if (!read_in_entry(pass, SymbolType::NUM)) return resync(pass);
+    if (!pass.dry) warn_if_cut(*pass.src, pass.sym, StoredWidth::BYTE);
     record.first = velkrc::format::low_byte(pass.sym.value);
     if (tell) {
         told.first = pass.sym.value;
         told.first_place = symbol_place(*pass.src);
     }
-    read_expected(pass, SymbolType::NUM);
+    if (!read_in_entry(pass, SymbolType::NUM)) return resync(pass);
+    if (!pass.dry) warn_if_cut(*pass.src, pass.sym, StoredWidth::BYTE);
     record.second = velkrc::format::low_byte(pass.sym.value);
     if (tell) {
         told.second = pass.sym.value;
         told.second_place = symbol_place(*pass.src);
     }
-    read_expected(pass, SymbolType::DEFAULT);
-    read_expected(pass, SymbolType::STRING);
+    if (!read_in_entry(pass, SymbolType::DEFAULT)) return resync(pass);
+    if (!read_in_entry(pass, SymbolType::STRING)) return resync(pass);
     if (pass.keep) take_text(pass, record.default_text);
     if (tell) {
         told.default_text = keep_text(pass, 1);
         told.default_place = symbol_place(*pass.src);
     }
-    read_expected(pass, SymbolType::FORMAT);
-    read_expected(pass, SymbolType::STRING);
+    if (!read_in_entry(pass, SymbolType::FORMAT)) return resync(pass);
+    if (!read_in_entry(pass, SymbolType::STRING)) return resync(pass);
     if (pass.keep) {
         take_text(pass, record.format);
         unsigned char bytes[velkrc::format::kLineInMaxSize];
@@ -300,7 +383,38 @@ MenuStep line_in(MenuPass& pass) {
     return MenuStep::DISPATCH;
 }
 
+// An `end` between entries, recovering. Behind it, `menu` ends the section;
+// an entry's keyword makes it the `end` of a main menu given up before; a
+// `begin` or an `end` is left to the frame. Anything else is the fault.
+MenuStep finish_recovering(MenuPass& pass) {
+    static constexpr SymbolType kMenu[] = {SymbolType::MENU};
+    if (read_any(pass) != 0) return abandon(pass);
+    if (pass.sym.type == SymbolType::MENU || correct_keyword(*pass.src, pass.sym, kMenu, 1)) {
+        if (!pass.dry) pass.run->event.closed = true;
+        return finish_pass(pass);
+    }
+    const bool entry = is_entry_start(pass.sym.type) && pass.sym.type != SymbolType::END;
+    if (entry && pass.resyncing) return MenuStep::DISPATCH;
+    report(*pass.src, ReportId::EXPECTED_SYMBOL, symbol_place(*pass.src), SymbolType::MENU,
+           pass.src->line, pass.sym);
+    add_result(pass, 1);
+    if (entry) return MenuStep::DISPATCH;
+    if (!pass.dry) leave_closing_symbol(*pass.run, pass.sym);
+    return finish_pass(pass);
+}
+
+// Closes the section whose `menu` has just been read; nothing is kept of a
+// section that a dry pass reads.
+MenuStep finish_pass(MenuPass& pass) {
+    if (!pass.full && !pass.dry) {
+        if (pass.recover && pass.errors != 0) pass.file->abandon = true;
+        add_result(pass, finish_indexed_file(*pass.file));
+    }
+    return MenuStep::DONE;
+}
+
 MenuStep finish_section(MenuPass& pass) {
+    if (pass.recover) return finish_recovering(pass);
     const ErrorCount before = pass.errors;
     read_expected(pass, SymbolType::MENU);
     pass.run->event.closed = pass.errors == before;
@@ -314,7 +428,17 @@ MenuStep dispatch(MenuPass& pass) {
     case SymbolType::MAINMENU: return main_menu_head(pass);
     case SymbolType::LINEIN: return line_in(pass);
     case SymbolType::END: return finish_section(pass);
+    case SymbolType::MENUITEM:
+        // Recovering: the items of a main menu whose head was given up.
+        if (pass.recover) return MenuStep::ITEMS;
+        [[fallthrough]];
     default:
+        if (pass.recover) {
+            static constexpr SymbolType kStarts[] = {SymbolType::MAINMENU, SymbolType::LINEIN,
+                                                     SymbolType::END};
+            if (correct_keyword(*pass.src, pass.sym, kStarts, 3)) return MenuStep::DISPATCH;
+            if (!pass.dry) report(*pass.src, ReportId::STRAY_SYMBOL, symbol_place(*pass.src), pass.sym);
+        }
         // A symbol that begins no entry is skipped without a word.
         if (read_any(pass) != 0) return abandon(pass);
         return MenuStep::DISPATCH;
@@ -332,17 +456,54 @@ MenuStep run_step(MenuPass& pass, MenuStep step) {
     return MenuStep::DONE;
 }
 
-// Reads the entries a second time and writes their records; returns the count.
-ErrorCount write_menus(SourceFile& src, IndexedFile& file, SectionRun& run) {
+// Reads the entries a second time and writes their records; returns the
+// count. A dry pass leaves the highest number in `highest`.
+ErrorCount write_menus(SourceFile& src, IndexedFile& file, SectionRun& run, bool dry = false,
+                       int16_t* highest = nullptr) {
     MenuPass pass{};
     pass.src = &src;
     pass.file = &file;
     pass.run = &run;
+    pass.recover = src.gate.recover;
+    pass.dry = dry;
+    pass.full = dry; // a dry pass writes no record and claims no slot
     read_any(pass);
     MenuStep step = MenuStep::DISPATCH;
     while (step != MenuStep::DONE)
         step = run_step(pass, step);
+    if (highest != nullptr) *highest = pass.highest;
     return add_errors(pass.errors, pass.mended);
+}
+
+// A recovering compile: the section is read once dry, muted, to find its
+// highest number, then written; every fault is reported by the writing pass.
+ErrorCount compile_menus_recovering(SourceFile& src, SectionRun& run) {
+    Symbol sym{};
+    if (!read_output_line(src, sym, run)) return 1;
+    note_section_output(src, run, sym.text);
+    const ReportPlace name = symbol_place(src);
+    IndexedFile file{};
+    if (open_indexed_file(src, sym.text, file) != 0) {
+        run.skip_body = true;
+        run.skip_from = sym.type;
+        return 1;
+    }
+    const SourceMark mark = mark_source(src);
+    int16_t highest = 0;
+    set_muted(src, true);
+    write_menus(src, file, run, true, &highest);
+    set_muted(src, false);
+    rewind_source(src, mark);
+    ErrorCount errors = 0;
+    if (highest < 1) {
+        report(src, ReportId::INDEX_ERROR, name);
+        errors = 1;
+        highest = 0; // the entries are still checked, in a file that is not kept
+        file.abandon = true;
+    }
+    write_index(file, highest);
+    write_index_header(file, velkrc::format::FileKind::menu, highest);
+    return add_errors(errors, write_menus(src, file, run));
 }
 
 } // namespace
@@ -352,6 +513,7 @@ ErrorCount compile_menu_section(SourceFile& src, SectionRun& run) {
         report_highest_menus(src, run);
         return 0;
     }
+    if (run.options->recover) return compile_menus_recovering(src, run);
     char name[kSymbolTextMax + 1];
     const ErrorCount head = read_menu_head(src, name, static_cast<int>(sizeof name));
     if (head != 0) return head;

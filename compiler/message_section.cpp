@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "compiler/compile_script.h"
+#include "compiler/recovery.h"
+#include "script/near_keyword.h"
 #include "script/report.h"
 
 namespace {
@@ -22,11 +24,15 @@ void write_message_record(IndexedFile& file, const char* text) {
 
 // Where the writing pass stands: `full` once the data area has no room for
 // another record; both files are closed then and the section is only read.
+// A recovering compile reads the section first `dry`: without writing, only
+// to find its highest number, which it leaves in `highest`.
 struct MessagePass {
     IndexedFile* file;
     ErrorCount errors;
     bool full;
     SectionRun* run;
+    bool dry = false;
+    int16_t highest = 0;
 };
 
 // Tells the listener of the entry whose text is in `sym`. Out of line: most
@@ -52,7 +58,7 @@ void tell_message(const MessagePass& pass, const SourceFile& src, const Symbol& 
                   const SymbolSpan& number_span, bool text_is_string, bool stored,
                   uint16_t offset) {
     const CompileListener* listener = pass.run->options->listener;
-    if (listener == nullptr || listener->message == nullptr) return;
+    if (listener == nullptr || listener->message == nullptr || pass.dry) return;
     tell_listener(pass, src, sym, number, number_span, text_is_string, stored, offset);
 }
 
@@ -62,6 +68,14 @@ bool write_message_entry(MessagePass& pass, SourceFile& src, Symbol& sym) {
     IndexedFile& file = *pass.file;
     const int16_t number = sym.value;
     const SymbolSpan number_span = src.symbol;
+    if (pass.dry) {
+        // Numbers outside the index are refused in the writing pass.
+        (void)skim_expect_string(src, sym, ReportId::EXPECTED_TEXT);
+        if (number <= velkrc::format::kHighestEntryNumber && number > pass.highest)
+            pass.highest = number;
+        return true;
+    }
+    warn_if_cut(src, sym, StoredWidth::WORD);
     // A wrong symbol is reported but not counted: its text becomes the message.
     const bool is_string =
         expect_symbol_as(src, sym, SymbolType::STRING, ReportId::EXPECTED_TEXT) == 0;
@@ -80,6 +94,7 @@ bool write_message_entry(MessagePass& pass, SourceFile& src, Symbol& sym) {
     case SlotClaim::DUPLICATE:
         pass.errors = add_errors(pass.errors, 1 + file.write_errors);
         return false;
+    case SlotClaim::REPEATED:
     case SlotClaim::OUT_OF_RANGE:
         pass.errors = add_errors(pass.errors, 1);
         tell_message(pass, src, sym, number, number_span, is_string, false, 0);
@@ -91,27 +106,71 @@ bool write_message_entry(MessagePass& pass, SourceFile& src, Symbol& sym) {
     return true;
 }
 
+// A symbol that begins no entry: a recovering compile says so, and takes a
+// misspelled `end` for what it stands for. Skipped without a word otherwise.
+void stray_symbol(const MessagePass& pass, const SourceFile& src, Symbol& sym) {
+    static constexpr SymbolType kEnd[] = {SymbolType::END};
+    if (!src.gate.recover || correct_keyword(src, sym, kEnd, 1)) return;
+    if (!pass.dry) report(src, ReportId::STRAY_SYMBOL, symbol_place(src), sym);
+}
+
 // The writing pass, from the first entry to the closing `end` `message`.
-ErrorCount write_messages(IndexedFile& file, SourceFile& src, SectionRun& run) {
+ErrorCount write_messages(IndexedFile& file, SourceFile& src, SectionRun& run, MessagePass& pass) {
     Symbol sym;
-    MessagePass pass{&file, 0, false, &run};
     for (;;) {
         if (get_symbol(src, sym) != 0) {
-            if (!pass.full) pass.errors = add_errors(pass.errors, close_indexed_file(file));
+            if (!pass.full && !pass.dry)
+                pass.errors = add_errors(pass.errors, close_indexed_file(file));
             return add_errors(pass.errors, 1);
         }
+        if (sym.type != SymbolType::NUM && sym.type != SymbolType::END) [[unlikely]]
+            stray_symbol(pass, src, sym);
         if (sym.type == SymbolType::NUM) {
             if (!write_message_entry(pass, src, sym)) return pass.errors;
         } else if (sym.type == SymbolType::END) {
             const ErrorCount closing = expect_symbol(src, sym, SymbolType::MESSAGE);
+            if (pass.dry) return pass.errors;
             run.event.closed = closing == 0;
+            if (closing != 0 && src.gate.recover) leave_closing_symbol(run, sym);
             pass.errors = add_errors(pass.errors, closing);
             // A full data area has closed the file already, with its header and index.
             if (pass.full) return pass.errors;
             return add_errors(pass.errors, finish_indexed_file(file));
         }
-        // Any other symbol is skipped without a word.
     }
+}
+
+// A recovering compile: the section is read once dry, muted, to find its
+// highest number, then written; every fault is reported by the writing pass.
+ErrorCount compile_messages_recovering(SourceFile& src, SectionRun& run) {
+    Symbol sym;
+    if (!read_output_line(src, sym, run)) return 1;
+    note_section_output(src, run, sym.text);
+    const ReportPlace name = symbol_place(src);
+    IndexedFile file;
+    if (open_indexed_file(src, sym.text, file) != 0) {
+        run.skip_body = true;
+        run.skip_from = sym.type;
+        return 1;
+    }
+    const SourceMark mark = mark_source(src);
+    MessagePass dry{&file, 0, false, &run, true, 0};
+    set_muted(src, true);
+    write_messages(file, src, run, dry);
+    set_muted(src, false);
+    rewind_source(src, mark);
+    int16_t highest = dry.highest;
+    ErrorCount errors = 0;
+    if (highest < 1) {
+        report(src, ReportId::INDEX_ERROR, name);
+        errors = 1;
+        highest = 0; // the entries are still checked, in a file that is not kept
+        file.abandon = true;
+    }
+    write_index(file, highest);
+    write_index_header(file, velkrc::format::FileKind::message, highest);
+    MessagePass pass{&file, 0, false, &run};
+    return add_errors(errors, write_messages(file, src, run, pass));
 }
 
 } // namespace
@@ -171,6 +230,7 @@ ErrorCount compile_message_section(SourceFile& src, SectionRun& run) {
         report_highest_messages(src, run);
         return 0;
     }
+    if (run.options->recover) return compile_messages_recovering(src, run);
     Symbol sym;
     const ErrorCount head_errors = read_message_head(src, sym);
     if (head_errors != 0) {
@@ -186,5 +246,6 @@ ErrorCount compile_message_section(SourceFile& src, SectionRun& run) {
         return add_errors(close_indexed_file(file), 1);
     }
     write_index_header(file, velkrc::format::FileKind::message, highest);
-    return write_messages(file, src, run);
+    MessagePass pass{&file, 0, false, &run};
+    return write_messages(file, src, run, pass);
 }

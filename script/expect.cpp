@@ -1,4 +1,5 @@
 #include "script/console.h"
+#include "script/near_keyword.h"
 #include "script/report.h"
 #include "script/symbol.h"
 
@@ -20,13 +21,14 @@ ErrorCount report_end_of_input(const SourceFile& src) {
     return 1;
 }
 
-ErrorCount report_mismatch(const SourceFile& src, const Symbol& sym, SymbolType expected,
+ErrorCount report_mismatch(const SourceFile& src, Symbol& sym, SymbolType expected,
                            ReportId mismatch) {
+    if (correct_keyword(src, sym, &expected, 1)) return 0;
     report(src, mismatch, symbol_place(src), expected, src.line, sym);
     return 1;
 }
 
-ErrorCount report_expected(const SourceFile& src, const Symbol& sym, SymbolType expected) {
+ErrorCount report_expected(const SourceFile& src, Symbol& sym, SymbolType expected) {
     return report_mismatch(src, sym, expected, ReportId::EXPECTED_SYMBOL);
 }
 

@@ -419,8 +419,68 @@ void emit_report(const ReportSink& sink, Report& report) {
         classic_emit(nullptr, report);
 }
 
+namespace {
+
+// A recovering compile passes its limit of errors: one note at the error that
+// passed it, and the reading ends there, so that nothing more is compiled.
+[[gnu::cold]] void stop_at_limit(const SourceFile& src, const ReportPlace& place) {
+    Report note{};
+    note.id = ReportId::TOO_MANY_ERRORS;
+    note.severity = report_row(note.id).severity;
+    note.script = src.name;
+    note.place = place;
+    const ReportArg args[] = {report_arg(static_cast<int>(src.gate.error_limit))};
+    note.arg_count = 1;
+    note.args = args;
+    emit_report(src.sink, note);
+    src.gate.muted = true;
+    // Every caller holds the source it reports about as a plain object of its own.
+    stop_reading(const_cast<SourceFile&>(src));
+}
+
+// False when a recovering compile makes no such report: it is repeated by the
+// reading that follows, it follows from one made before, or the limit is passed.
+bool let_through(const SourceFile& src, ReportId id, const ReportPlace& place) {
+    ReportGate& gate = src.gate;
+    if (gate.muted) return false;
+    if (!gate.recover) return true;
+    // The end of input is one fault, however many readers meet it.
+    if (id == ReportId::UNEXPECTED_END) {
+        if (gate.end_reported) return false;
+        gate.end_reported = true;
+    }
+    if (report_row(id).severity != ReportSeverity::ERROR) return true;
+    if (gate.error_limit > 0 && gate.errors_shown >= gate.error_limit) {
+        stop_at_limit(src, place);
+        return false;
+    }
+    ++gate.errors_shown;
+    return true;
+}
+
+} // namespace
+
+void report_args_extra(const SourceFile& src, ReportId id, const ReportPlace& place,
+                       const ReportExtra& extra, const ReportArg* args, int count) {
+    if (!let_through(src, id, place)) return;
+    Report report;
+    report.id = id;
+    report.severity = report_row(id).severity;
+    report.script = src.name;
+    report.place = place;
+    const int64_t at = place.known ? place.begin.offset : dos_tell(src.stream);
+    report.reread = at < src.reread_until;
+    report.system_error = 0;
+    report.arg_count = static_cast<int16_t>(count);
+    report.args = args;
+    report.related = extra.related;
+    report.fix = extra.fix;
+    emit_report(src.sink, report);
+}
+
 void report_args(const SourceFile& src, ReportId id, const ReportPlace& place, int32_t system_error,
                  const ReportArg* args, int count) {
+    if (!let_through(src, id, place)) return;
     Report report;
     report.id = id;
     report.severity = report_row(id).severity;

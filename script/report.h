@@ -165,11 +165,41 @@ void emit_report(const ReportSink& sink, Report& report);
 void report_args(const SourceFile& src, ReportId id, const ReportPlace& place, int32_t system_error,
                  const ReportArg* args, int count);
 
+// What a report may carry besides its arguments (Report::related, Report::fix).
+struct ReportExtra {
+    ReportPlace related;
+    const char* fix;
+};
+
+void report_args_extra(const SourceFile& src, ReportId id, const ReportPlace& place,
+                       const ReportExtra& extra, const ReportArg* args, int count);
+
 template <class... Args>
 void report(const SourceFile& src, ReportId id, const ReportPlace& place, const Args&... args) {
     static_assert(sizeof...(Args) <= kReportArgMax);
     const ReportArg list[sizeof...(Args) + 1] = {report_arg(args)..., ReportArg{}};
     report_args(src, id, place, 0, list, static_cast<int>(sizeof...(Args)));
+}
+
+// A report with another place beside it (a duplicate's first use).
+template <class... Args>
+void report_related(const SourceFile& src, ReportId id, const ReportPlace& place,
+                    const ReportPlace& related, const Args&... args) {
+    static_assert(sizeof...(Args) <= kReportArgMax);
+    const ReportArg list[sizeof...(Args) + 1] = {report_arg(args)..., ReportArg{}};
+    report_args_extra(src, id, place, ReportExtra{related, nullptr}, list,
+                      static_cast<int>(sizeof...(Args)));
+}
+
+// A report that proposes `fix` in place of the symbol at `place`.
+template <class... Args>
+void report_fixed(const SourceFile& src, ReportId id, const ReportPlace& place, const char* fix,
+                  const Args&... args) {
+    static_assert(sizeof...(Args) <= kReportArgMax);
+    const ReportArg list[sizeof...(Args) + 1] = {report_arg(args)..., ReportArg{}};
+    ReportExtra extra{};
+    extra.fix = fix;
+    report_args_extra(src, id, place, extra, list, static_cast<int>(sizeof...(Args)));
 }
 
 // The same for a report that follows a failed system call (its errno).

@@ -158,6 +158,10 @@ void start_reading(SourceFile& src) {
     src.line_offset = 0;
     src.symbol = SymbolSpan{};
     src.reread_until = 0;
+    src.gate.muted = false;
+    src.gate.stopped = false;
+    src.gate.end_reported = false;
+    src.gate.errors_shown = 0;
 }
 
 } // namespace
@@ -211,9 +215,18 @@ SourceMark mark_source(const SourceFile& src) {
 }
 
 void rewind_source(SourceFile& src, SourceMark mark) {
+    if (src.gate.stopped) return;
     const int64_t reached = dos_tell(src.stream);
     if (reached > src.reread_until) src.reread_until = reached;
     dos_seek(src.stream, mark.position);
     src.line = mark.line;
     src.line_offset = mark.line_offset;
+}
+
+void stop_reading(SourceFile& src) {
+    DosTextStream& s = src.stream;
+    s.put_back_count = 0;
+    s.pos = s.len;
+    s.at_end = true;
+    src.gate.stopped = true;
 }

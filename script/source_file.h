@@ -35,6 +35,17 @@ struct SymbolObserver {
     bool skims; // `seen` reads no string's text: a counting pass need not store it
 };
 
+// What a compile that recovers after a fault (CompileOptions::recover) keeps
+// about its reports. Reports change it through the const source they are given.
+struct ReportGate {
+    bool recover;        // a fault is reported once, and reading goes on after it
+    bool muted;          // reports are dropped: a reading whose reports another makes again
+    bool stopped;        // the error limit was passed: the input reads as ended from here
+    bool end_reported;   // the end of input has been reported: it is not reported again
+    int32_t error_limit; // errors reported before the rest is given up; 0: no limit
+    int32_t errors_shown;
+};
+
 // One open resource script. The driver owns one record for the whole run and
 // reuses it for each script; open_source starts it afresh.
 struct SourceFile {
@@ -48,6 +59,7 @@ struct SourceFile {
     ReportSink sink;      // set by the caller; left empty, reports print as velkrc's
     SymbolObserver observer;
     int64_t comment_first; // where the comment being read began, while an observer wants comments
+    mutable ReportGate gate; // left zero, every report is made, as velkrc makes them
 };
 
 // A remembered place in an open script, for the counting passes.
@@ -122,4 +134,12 @@ inline void note_comment_start(SourceFile& src, int64_t first) {
 void unread_char(SourceFile& src, int ch);
 
 SourceMark mark_source(const SourceFile& src);
+// Does nothing once the reading has been stopped.
 void rewind_source(SourceFile& src, SourceMark mark);
+// Mutes or unmutes the reports about `src`; a stopped reading stays muted.
+inline void set_muted(const SourceFile& src, bool muted) {
+    src.gate.muted = muted || src.gate.stopped;
+}
+
+// Ends the reading where it stands: from now on every read meets the end of input.
+void stop_reading(SourceFile& src);

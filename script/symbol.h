@@ -76,7 +76,9 @@ enum class ReportId : int16_t;
 // The reports of the expectations below, out of line so that an expectation
 // met, as it is for most symbols, costs the caller no more than the scan.
 [[gnu::cold, gnu::noinline]] ErrorCount report_end_of_input(const SourceFile& src);
-[[gnu::cold, gnu::noinline]] ErrorCount report_mismatch(const SourceFile& src, const Symbol& sym,
+// While a compile recovers, a bare word that misspells the expected keyword
+// is reported with "did you mean", becomes that keyword, and counts 0.
+[[gnu::cold, gnu::noinline]] ErrorCount report_mismatch(const SourceFile& src, Symbol& sym,
                                                         SymbolType expected, ReportId mismatch);
 
 // Expectation: 0, or 1 after the diagnostic has been reported.
@@ -99,7 +101,7 @@ inline ErrorCount expect_symbol_as(SourceFile& src, Symbol& sym, SymbolType expe
 
 // expect_symbol_as with the expected-symbol report, out of line for the
 // header, which does not know the report rows.
-[[gnu::cold, gnu::noinline]] ErrorCount report_expected(const SourceFile& src, const Symbol& sym,
+[[gnu::cold, gnu::noinline]] ErrorCount report_expected(const SourceFile& src, Symbol& sym,
                                                         SymbolType expected);
 
 inline ErrorCount expect_symbol(SourceFile& src, Symbol& sym, SymbolType expected) {

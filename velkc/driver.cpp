@@ -97,7 +97,13 @@ bool compile_one(SourceFile& src, const VelkcOptions& options, bool color, Stage
         return false;
     }
     begin_script_outputs(outputs, name.shown);
-    const ErrorCount errors = compile_script(src);
+    CompileOptions compile{largest_mode != 0, nullptr};
+    // velkc's own forms (GNU, SARIF) report every fault once and read on after
+    // it; the classic form is velkrc's. A listing reads every section,
+    // however many errors.
+    compile.recover = options.diagnostics != DiagnosticForm::CLASSIC;
+    compile.max_errors = options.list_outputs ? 0 : options.max_errors;
+    const ErrorCount errors = compile_script(src, compile);
     close_source(src);
     src.sink = ReportSink{};
     const bool failed =

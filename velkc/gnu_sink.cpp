@@ -203,6 +203,27 @@ void show_source(VelkcSink& sink, const ReportPlace& place) {
     err('\n');
 }
 
+// SCRIPT:LINE:COLUMN: of a place, in bold on a terminal.
+void err_place(const VelkcSink& sink, const char* script, const ReportPlace& place) {
+    if (sink.color) err(kBold);
+    err_script(script);
+    err(':');
+    err_number(place.begin.line);
+    err(':');
+    err_number(place.begin.column);
+    err(':');
+    if (sink.color) err(kReset);
+    err(' ');
+}
+
+// The note at a report's second place: a duplicate's first use.
+void show_related(VelkcSink& sink, const Report& report) {
+    err_place(sink, report.script, report.related);
+    severity_word(sink.color, ReportSeverity::NOTE);
+    err("first used here\n");
+    show_source(sink, report.related);
+}
+
 void emit_gnu(VelkcSink& sink, const Report& report) {
     if (report.severity == ReportSeverity::RESULT) {
         // What --highest prints, exactly as velkrc prints it.
@@ -221,18 +242,11 @@ void emit_gnu(VelkcSink& sink, const Report& report) {
         flush_report_line();
         return;
     }
-    if (sink.color) err(kBold);
-    err_script(report.script);
-    err(':');
-    err_number(report.place.begin.line);
-    err(':');
-    err_number(report.place.begin.column);
-    err(':');
-    if (sink.color) err(kReset);
-    err(' ');
+    err_place(sink, report.script, report.place);
     severity_word(sink.color, report.severity);
     report_text(report);
     show_source(sink, report.place);
+    if (report.related.known) show_related(sink, report);
     flush_report_line();
 }
 
@@ -282,12 +296,13 @@ void log_result(VelkcSink& sink, const Report& report) {
 
 void emit(void* state, const Report& report) {
     auto& sink = *static_cast<VelkcSink*>(state);
-    // The second reading of a section repeats what the first reported: once is
-    // enough. A result (--highest) comes from a single reading.
-    const bool once = sink.gnu || sink.sarif != nullptr;
-    const bool repeat = once && report.severity != ReportSeverity::RESULT &&
-                        seen_before(sink, report) && report.reread;
-    if (repeat && sink.gnu) return;
+    // The classic form's compile reads a section twice and repeats what the
+    // first reading reported: its log takes each report once. velkc's own
+    // forms come from a compile that makes each once. A result (--highest)
+    // comes from a single reading.
+    const bool repeat = !sink.gnu && sink.sarif != nullptr &&
+                        report.severity != ReportSeverity::RESULT && seen_before(sink, report) &&
+                        report.reread;
     if (!repeat && sink.sarif != nullptr) log_result(sink, report);
     if (report.severity == ReportSeverity::ERROR) ++sink.errors;
     if (report.severity == ReportSeverity::WARNING) ++sink.warnings;
@@ -327,8 +342,6 @@ void start_sink(VelkcSink& sink, const SourceFile* src, DiagnosticForm form, boo
     sink.sarif = sarif;
     sink.errors = 0;
     sink.warnings = 0;
-    sink.remembered_count = 0;
-    sink.remembered_clear = false;
     sink.shown_line_offset = -1;
     sink.shown_length = 0;
 }

@@ -11,13 +11,17 @@
 // then the source line and a caret under the column (a tilde under the rest
 // of the symbol), as compilers print them; a report without a place is
 //   velkc: error: cannot write the output file 'app.msg': No space left on device
-// The classic form prints exactly what velkrc prints; the SARIF form prints
-// nothing, and the run's log (sarif_log.h), when there is one, gets each
-// report once whatever the form. Either way the sink counts the script's
-// errors and warnings.
+// A report about a second place (a duplicate's first use) is followed by a
+// note there. The classic form prints exactly what velkrc prints; the SARIF
+// form prints nothing, and the run's log (sarif_log.h), when there is one,
+// gets each report once whatever the form. Either way the sink counts the
+// script's errors and warnings. velkc's own forms come from a compile that
+// recovers after a fault (CompileOptions::recover), which makes each report
+// once.
 
-// Reports remembered per script, so that the second reading of a section
-// does not repeat them: a table with room for kRememberedReports keys.
+// Reports remembered per script, so that the second reading of a section in
+// the classic form's compile does not repeat them in the log: a table with
+// room for kRememberedReports keys.
 inline constexpr int kRememberedSlots = 8192;
 inline constexpr int kRememberedReports = kRememberedSlots / 2;
 
@@ -29,10 +33,7 @@ struct VelkcSink {
     SarifLog* sarif; // the run's log, or nullptr
     int32_t errors;
     int32_t warnings;
-    int32_t remembered_count;
-    bool remembered_clear;
-    uint64_t remembered[kRememberedSlots]; // id and offset of each report made, + 1; 0 is free
-    int64_t shown_line_offset;             // the source line held in shown_line, or -1
+    int64_t shown_line_offset; // the source line held in shown_line, or -1
     int32_t shown_length;
     char shown_line[4096];
 };

@@ -1,6 +1,9 @@
 #include "velkc/options.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <getopt.h>
 
@@ -17,6 +20,7 @@ enum LongOnly : int {
     kColor,
     kVersion,
     kSarifOutput,
+    kMaxErrors,
 };
 
 constexpr option kLongOptions[] = {
@@ -29,6 +33,7 @@ constexpr option kLongOptions[] = {
     {"diagnostics", required_argument, nullptr, kDiagnostics},
     {"color", required_argument, nullptr, kColor},
     {"sarif-output", required_argument, nullptr, kSarifOutput},
+    {"max-errors", required_argument, nullptr, kMaxErrors},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -57,6 +62,8 @@ constexpr char kHelpText[] =
     "                             SARIF 2.1.0 log of the whole run)\n"
     "      --sarif-output=FILE    also write the SARIF log of the run to FILE\n"
     "      --color=WHEN           colour diagnostics: auto (the default), always, never\n"
+    "      --max-errors=N         stop compiling a script after N errors (default 20;\n"
+    "                             0: no limit)\n"
     "  -h, --help                 print this help and exit\n"
     "      --version              print the version and exit\n"
     "\n"
@@ -88,6 +95,16 @@ int take_diagnostics(const char* value, VelkcOptions& options) {
     } else {
         return wrong("unknown diagnostic form '%s' (gnu, classic or sarif)", value);
     }
+    return 0;
+}
+
+int take_max_errors(const char* value, VelkcOptions& options) {
+    char* end = nullptr;
+    errno = 0;
+    const long limit = std::strtol(value, &end, 10);
+    if (value[0] < '0' || value[0] > '9' || *end != '\0' || errno != 0 || limit > INT32_MAX)
+        return wrong("the error limit '%s' is not a number from 0 up", value);
+    options.max_errors = static_cast<int>(limit);
     return 0;
 }
 
@@ -153,6 +170,7 @@ int take_option(int ch, char** argv, VelkcOptions& options) {
     case kHighest: options.highest = true; return 0;
     case kDiagnostics: return take_diagnostics(optarg, options);
     case kColor: return take_color(optarg, options);
+    case kMaxErrors: return take_max_errors(optarg, options);
     case kVersion: options.version = true; return 0;
     case kSarifOutput:
         if (optarg[0] == '\0') return wrong("%s", "the SARIF log's name is empty");
@@ -166,9 +184,19 @@ int take_option(int ch, char** argv, VelkcOptions& options) {
 } // namespace
 
 int parse_velkc_options(int argc, char** argv, VelkcOptions& options) {
-    options = VelkcOptions{
-        nullptr,           false,   false, false, false, false, false, false, DiagnosticForm::GNU,
-        ColorChoice::AUTO, nullptr, argc};
+    options = VelkcOptions{nullptr,
+                           false,
+                           false,
+                           false,
+                           false,
+                           false,
+                           false,
+                           false,
+                           DiagnosticForm::GNU,
+                           ColorChoice::AUTO,
+                           nullptr,
+                           kDefaultMaxErrors,
+                           argc};
     optind = 0; // 0 starts the scan afresh, also for a second run in one process
     opterr = 0;
     for (;;) {

@@ -16,10 +16,13 @@ struct VelkcOptions {
     DiagnosticForm diagnostics;
     ColorChoice color;
     const char* sarif_output; // --sarif-output's FILE, or nullptr
-    int first_script;         // index in argv of the first script; argc when there is none
+    int max_errors;   // errors of a script reported before the rest is given up; 0: no limit
+    int first_script; // index in argv of the first script; argc when there is none
 };
 
 inline constexpr int kStatusWrongCommandLine = 2;
+// As compilers stop: enough to mend at once, few enough to read.
+inline constexpr int kDefaultMaxErrors = 20;
 
 // Reads the options of argv, which it may reorder so that the scripts come
 // last. 0 when they are sound; else kStatusWrongCommandLine after reporting.

@@ -24,7 +24,7 @@ void take_reports(const CompileRun& run, Analysis& out) {
         out.diagnostics.push_back(
             Diagnostic{static_cast<size_t>(r.begin), static_cast<size_t>(r.end), r.line, r.column,
                        protocol_severity(r.severity), report_row(static_cast<ReportId>(r.id)).name,
-                       r.text, r.id, r.expected, r.found, r.found_type});
+                       r.text, r.id, r.expected, r.found, r.found_type, r.fix, r.related});
     }
 }
 
@@ -246,9 +246,14 @@ bool removes_report(const std::string& text, const std::string& path, const Fix&
 std::vector<Fix> fixes_for(const std::string& text, const std::string& path, const Diagnostic& d,
                            FixChecks& checks) {
     std::vector<Fix> fixes;
+    if (d.related) return fixes;
     bool compile_each = false;
-    if (d.code == "EXPECTED_SYMBOL" || d.code == "UNKNOWN_SECTION" || d.code == "END_EXPECTED" ||
-        d.code == "COLOR_COUNT_ERROR")
+    if (!d.fix.empty()) {
+        // The compiler's own "did you mean": the word it read as that keyword.
+        const std::string word = text.substr(d.start, d.end - d.start);
+        fixes.push_back(Fix{d.start, d.end, d.fix, "Change '" + word + "' to '" + d.fix + "'"});
+    } else if (d.code == "EXPECTED_SYMBOL" || d.code == "UNKNOWN_SECTION" ||
+               d.code == "END_EXPECTED" || d.code == "COLOR_COUNT_ERROR")
         keyword_fixes(text, d, fixes, compile_each);
     else if (d.code == "MESSAGE_DUPLICATED" || d.code == "MENU_DUPLICATED")
         duplicate_fixes(text, path, d, checks, fixes);

@@ -21,6 +21,8 @@ struct Diagnostic {
     int expected;      // the symbol type an expectation wanted, else -1
     std::string found; // the text of the symbol the report names, if any
     int found_type;    // its symbol type, else -1
+    std::string fix;   // the keyword a "did you mean" proposes in its place, else ""
+    bool related;      // the note at another report's first use: no fix of its own
 };
 
 enum class PartKind : uint8_t {

@@ -24,12 +24,31 @@ std::FILE* quiet_stream() {
     return quiet;
 }
 
-// Collects the reports of one compile, each fault once.
+// Collects the reports of one compile. The compile recovers after a fault
+// (CompileOptions::recover), as velkc's GNU form does, so each comes once.
 struct MemorySink {
     CompileRun* run;
     bool keep_results;
-    std::vector<std::pair<int16_t, int64_t>> seen; // id and first byte of each report kept
 };
+
+// The note beside a report about a second place, as velkc prints it.
+CompiledReport related_note(const Report& report) {
+    const ReportPlace& at = report.related;
+    return CompiledReport{static_cast<int16_t>(report.id),
+                          static_cast<int16_t>(ReportSeverity::NOTE),
+                          true,
+                          at.begin.offset,
+                          at.end.offset + 1,
+                          at.begin.line,
+                          at.begin.column,
+                          "first used here",
+                          -1,
+                          "",
+                          -1,
+                          -1,
+                          "",
+                          true};
+}
 
 void memory_emit(void* state, const Report& report) {
     auto& sink = *static_cast<MemorySink*>(state);
@@ -37,11 +56,6 @@ void memory_emit(void* state, const Report& report) {
     if (report.severity == ReportSeverity::RESULT && !sink.keep_results) return;
     const auto id = static_cast<int16_t>(report.id);
     const int64_t begin = report.place.known ? report.place.begin.offset : 0;
-    if (report.reread) {
-        for (const auto& [seen_id, seen_begin] : sink.seen)
-            if (seen_id == id && seen_begin == begin) return;
-    }
-    sink.seen.emplace_back(id, begin);
     char text[kReportTextCapacity];
     const size_t length = format_report(report, ReportForm::CLEARER, text, sizeof text);
     std::string shown(text, length);
@@ -61,7 +75,9 @@ void memory_emit(void* state, const Report& report) {
                        -1,
                        "",
                        -1,
-                       -1};
+                       -1,
+                       report.fix != nullptr ? report.fix : "",
+                       false};
     for (int i = 0; i < report.arg_count; ++i) {
         const ReportArg& arg = report.args[i];
         if (arg.kind == ReportArgKind::TYPE && out.expected < 0) out.expected = arg.number;
@@ -72,6 +88,7 @@ void memory_emit(void* state, const Report& report) {
         }
     }
     sink.run->reports.push_back(std::move(out));
+    if (report.related.known) sink.run->reports.push_back(related_note(report));
 }
 
 struct MemoryTarget {
@@ -203,11 +220,13 @@ bool compile_in_memory(const std::string& text, const std::string& path, Compile
     // Holds a stream buffer of 64 KiB: kept off the stack.
     static const std::unique_ptr<SourceFile> src = std::make_unique<SourceFile>();
     src->name = "<document>";
-    MemorySink sink{&run, mode == CompileMode::Highest, {}};
+    MemorySink sink{&run, mode == CompileMode::Highest};
     src->sink = ReportSink{memory_emit, &sink};
     begin_script_outputs(outputs, src->name);
     open_source_fd(*src, fd);
-    const CompileOptions compile{mode == CompileMode::Highest, listener};
+    CompileOptions compile{mode == CompileMode::Highest, listener};
+    compile.recover = true;
+    compile.max_errors = kDefaultMaxErrors; // as velkc --check --stats: its default limit
     run.errors = compile_script(*src, compile);
     close_source(*src);
     drop_script_outputs(outputs);

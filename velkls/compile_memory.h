@@ -22,8 +22,8 @@ struct CompiledOutput {
     int64_t name_end;       // one past its last byte
 };
 
-// One report, each fault once: a report that the second reading of a section
-// makes again at the same place is dropped.
+// One report, each fault once, as velkc --check --stats prints them; the
+// note at a duplicate's first use follows its report as one of its own.
 struct CompiledReport {
     int16_t id;       // a ReportId
     int16_t severity; // a ReportSeverity
@@ -36,6 +36,8 @@ struct CompiledReport {
     std::string found; // the text of the symbol found, where the report names one
     int found_type;    // its SymbolType, else -1
     int32_t number;    // the first number among its arguments, else -1
+    std::string fix;   // what a "did you mean" proposes in place of the symbol, else ""
+    bool related;      // the note at another report's second place ("first used here")
 };
 
 struct CompileRun {

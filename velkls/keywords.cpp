@@ -1,7 +1,5 @@
 #include "velkls/keywords.h"
 
-#include <algorithm>
-#include <vector>
 
 const KeywordForm keyword_forms[kKeywordFormCount] = {
     {"begin", "begin SECTION ... end SECTION: opens the script, a section, or a main menu's items"},
@@ -28,25 +26,4 @@ const char* keyword_form(std::string_view word) {
     for (const KeywordForm& k : keyword_forms)
         if (word == k.keyword) return k.form;
     return nullptr;
-}
-
-int edit_distance(std::string_view a, std::string_view b, int limit) {
-    const size_t n = a.size(), m = b.size();
-    if ((n > m ? n - m : m - n) > static_cast<size_t>(limit)) return limit + 1;
-    // Three rows of the optimal string alignment table.
-    std::vector<int> before(m + 1), prev(m + 1), row(m + 1);
-    for (size_t j = 0; j <= m; ++j)
-        prev[j] = static_cast<int>(j);
-    for (size_t i = 1; i <= n; ++i) {
-        row[0] = static_cast<int>(i);
-        for (size_t j = 1; j <= m; ++j) {
-            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            row[j] = std::min({prev[j] + 1, row[j - 1] + 1, prev[j - 1] + cost});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                row[j] = std::min(row[j], before[j - 2] + 1);
-        }
-        std::swap(before, prev);
-        std::swap(prev, row);
-    }
-    return std::min(prev[m], limit + 1);
 }
