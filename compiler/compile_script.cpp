@@ -135,9 +135,9 @@ struct Skip {
 
 // Passes over symbols up to a section's closing line or the next section's
 // head. What lies on the way is not compiled, so it is not reported either.
-Skip skip_section(SourceFile& src, Symbol& sym) {
+// `before`: the type of the symbol read last, which may be the `end` of a pair.
+Skip skip_section(SourceFile& src, Symbol& sym, SymbolType before) {
     set_muted(src, true);
-    SymbolType before = SymbolType::NULL_;
     Skip skip{SkipEnd::INPUT, SectionKind::MESSAGE};
     for (;;) {
         if (scan_symbol(src, sym) != 0) {
@@ -179,7 +179,7 @@ HeadRead unknown_section(SourceFile& src, Symbol& sym, bool reported) {
     if (!reported) report_unknown_section(src, sym);
     const SourceMark mark = mark_source(src);
     const SymbolSpan keyword_span = src.symbol;
-    const Skip skip = skip_section(src, sym);
+    const Skip skip = skip_section(src, sym, sym.type);
     if (skip.end == SkipEnd::CLOSED && !src.gate.stopped) {
         rewind_source(src, mark);
         src.symbol = keyword_span; // the section's keyword, as if just read
@@ -236,7 +236,7 @@ HeadRead compile_sections(SourceFile& src, Symbol& sym, HeadRead head, ErrorCoun
         errors = add_errors(errors, compile_kind(src, run, head.kind));
         tell_section(src, run, head.kind);
         if (!run.skip_body) return HeadRead{run.left_symbol ? Head::LEFT : Head::COMPILED, {}, {}};
-        head = HeadRead{Head::SKIPPED, head.kind, skip_section(src, sym)};
+        head = HeadRead{Head::SKIPPED, head.kind, skip_section(src, sym, run.skip_from)};
     }
 }
 

@@ -21,10 +21,19 @@ int protocol_severity(int16_t severity) {
 
 void take_reports(const CompileRun& run, Analysis& out) {
     for (const CompiledReport& r : run.reports) {
+        if (r.related) {
+            if (out.diagnostics.empty()) continue;
+            Diagnostic& d = out.diagnostics.back();
+            d.has_related = true;
+            d.related_start = static_cast<size_t>(r.begin);
+            d.related_end = static_cast<size_t>(r.end);
+            d.related_message = r.text;
+            continue;
+        }
         out.diagnostics.push_back(
             Diagnostic{static_cast<size_t>(r.begin), static_cast<size_t>(r.end), r.line, r.column,
                        protocol_severity(r.severity), report_row(static_cast<ReportId>(r.id)).name,
-                       r.text, r.id, r.expected, r.found, r.found_type, r.fix, r.related});
+                       r.text, r.id, r.expected, r.found, r.found_type, r.fix, false, 0, 0, ""});
     }
 }
 
@@ -246,7 +255,6 @@ bool removes_report(const std::string& text, const std::string& path, const Fix&
 std::vector<Fix> fixes_for(const std::string& text, const std::string& path, const Diagnostic& d,
                            FixChecks& checks) {
     std::vector<Fix> fixes;
-    if (d.related) return fixes;
     bool compile_each = false;
     if (!d.fix.empty()) {
         // The compiler's own "did you mean": the word it read as that keyword.

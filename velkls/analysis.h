@@ -22,7 +22,11 @@ struct Diagnostic {
     std::string found; // the text of the symbol the report names, if any
     int found_type;    // its symbol type, else -1
     std::string fix;   // the keyword a "did you mean" proposes in its place, else ""
-    bool related;      // the note at another report's first use: no fix of its own
+    // The note velkc prints beside it at a second place (a duplicate's first
+    // use), published as its related information; has_related false when none.
+    bool has_related;
+    size_t related_start, related_end;
+    std::string related_message;
 };
 
 enum class PartKind : uint8_t {

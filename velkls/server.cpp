@@ -197,6 +197,19 @@ void put_diagnostics(JsonOut& out, const Server& server, const OpenDocument& ope
         put_string(out, "velkc");
         put_key(out, "message");
         put_string(out, d.message);
+        if (d.has_related) {
+            put_key(out, "relatedInformation");
+            put_raw(out, "[{\"location\":{\"uri\":");
+            put_string(out, open.doc.uri);
+            put_raw(out, ",\"range\":{\"start\":");
+            put_position(out, position_of(open.doc, d.related_start, server.encoding));
+            put_raw(out, ",\"end\":");
+            put_position(out, position_of(open.doc, d.related_end, server.encoding));
+            put_raw(out, "}}");
+            put_key(out, "message");
+            put_string(out, d.related_message);
+            put_raw(out, "}]");
+        }
         put_raw(out, "}");
     }
     put_raw(out, "]");

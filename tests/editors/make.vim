@@ -34,14 +34,14 @@ endfunction
 
 " The frame reports a misspelled section head where the word begins, the
 " character that cannot begin a symbol (a warning: it counts no error), and
-" the unknown section keyword where that word begins, not on the next line.
+" the word that names no section where it begins, not on the next line.
 call s:Check('frame.rc', [
       \ 'begin',
       \ 'bgin message',
       \ 'output app.msg',
       \ '1 "one"',
       \ 'end message',
-      \ '; begin colour',
+      \ '; begin palett',
       \ 'end'], [
       \ ['frame.rc', 2, 1, 'e'],
       \ ['frame.rc', 6, 1, 'w'],

@@ -11,12 +11,16 @@ namespace {
 using ST = SymbolType;
 
 TEST(ReportTable, EveryRowHasItsTextsAndAUniqueName) {
+    // Made only by a compile that recovers after a fault, which velkrc never does.
+    const std::set<std::string> recovering_only = {"MISSPELLED_KEYWORD", "STRAY_SYMBOL",
+                                                   "STRAY_STATEMENT", "VALUE_CUT"};
     std::set<std::string> names;
     for (int i = 0; i < kReportCount; ++i) {
         const ReportRow& row = report_row(static_cast<ReportId>(i));
         SCOPED_TRACE(row.name);
         EXPECT_TRUE(names.insert(row.name).second) << "name used twice";
-        EXPECT_TRUE(row.classic_err != nullptr || row.classic_out != nullptr);
+        const bool classic = row.classic_err != nullptr || row.classic_out != nullptr;
+        EXPECT_EQ(classic, recovering_only.count(row.name) == 0);
         ASSERT_NE(row.clearer, nullptr);
         EXPECT_NE(std::string(row.clearer), "");
         EXPECT_EQ(std::string(row.clearer).find('\n'), std::string::npos)

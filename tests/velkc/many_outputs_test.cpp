@@ -74,24 +74,26 @@ TEST_F(ManyOutputs, CheckChecksEveryOutput) {
     EXPECT_EQ(written(), 0);
 }
 
-TEST_F(ManyOutputs, CompileFailsAtTheFirstOutputPastTheLimit) {
+TEST_F(ManyOutputs, CompileFailsAtEveryOutputPastTheLimit) {
     const VelkcRun r = run({"s.rc"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    // Section 256 names out256.msg on line 1027; its failure ends the section, and
-    // the frame reads its entry as section heads and its "end" as the script's end.
-    EXPECT_EQ(r.err,
-              "s.rc:1027:8: error: cannot create the output file 'out256.msg': the script has "
-              "more outputs than can be held until its end\n"
-              "output out256.msg\n"
-              "       ^~~~~~~~~~\n"
-              "s.rc:1028:1: error: expected 'begin', found the number 1\n"
-              "1 \"a\"\n"
-              "^\n"
-              "s.rc:1028:3: error: the string \"a\" names no section: expected 'message', "
-              "'menu' or 'color'\n"
-              "1 \"a\"\n"
-              "  ^~~\n");
+    // Each section from 256 on fails at its name, on line 3 + 4k, and the frame
+    // reads on at its closing line; the 21st such error gives way to the note.
+    std::string expected;
+    const auto at = [](int k) {
+        return "s.rc:" + std::to_string(3 + 4 * k) + ":8: ";
+    };
+    const auto source = [](int k) {
+        return "output out" + std::to_string(k) + ".msg\n       ^~~~~~~~~~\n";
+    };
+    for (int k = 256; k < 276; ++k)
+        expected += at(k) + "error: cannot create the output file 'out" + std::to_string(k) +
+                    ".msg': the script has more outputs than can be held until its end\n" +
+                    source(k);
+    expected += at(276) + "note: more than 20 errors: the rest of the script is not compiled\n" +
+                source(276);
+    EXPECT_EQ(r.err, expected);
     EXPECT_EQ(written(), 0);
 }
 

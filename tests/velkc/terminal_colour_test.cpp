@@ -23,7 +23,7 @@ using namespace velkc_test;
 constexpr char kNoTerminal[] = "no pseudo terminal";
 
 // The script's one report: an unknown section keyword at line 2, column 7.
-constexpr char kScript[] = "begin\nbegin colour\nend\n";
+constexpr char kScript[] = "begin\nbegin palett\nend\n";
 
 // What velkc writes on its error stream, run in `dir` with `no_color` as
 // NO_COLOR (nullptr: unset), on a terminal or on a pipe.
@@ -74,11 +74,11 @@ class TerminalColour : public InFreshFolder<> {
     }
 };
 
-const std::string kPlain = "app.rc:2:7: error: the word 'colour' names no section: expected "
-                           "'message', 'menu' or 'color'\nbegin colour\n      ^~~~~~\n";
+const std::string kPlain = "app.rc:2:7: error: the word 'palett' names no section: expected "
+                           "'message', 'menu' or 'color'\nbegin palett\n      ^~~~~~\n";
 const std::string kColoured =
-    "\033[1mapp.rc:2:7:\033[0m \033[1;31merror:\033[0m the word 'colour' names no section: "
-    "expected 'message', 'menu' or 'color'\nbegin colour\n      \033[1;32m^~~~~~\033[0m\n";
+    "\033[1mapp.rc:2:7:\033[0m \033[1;31merror:\033[0m the word 'palett' names no section: "
+    "expected 'message', 'menu' or 'color'\nbegin palett\n      \033[1;32m^~~~~~\033[0m\n";
 
 TEST_F(TerminalColour, AutoColoursATerminalUnlessNoColorIsSet) {
     const std::string first = error_stream(dir_, nullptr, true);

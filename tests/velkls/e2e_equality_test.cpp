@@ -146,6 +146,13 @@ std::vector<Report> velkls_reports(const std::string& uri, const std::string& te
                                  : d["severity"] == 2 ? "warning"
                                                       : "note",
                                  d["message"]});
+            // velkc prints the note at a second place as a line of its own.
+            for (const json& r : d.value("relatedInformation", json::array())) {
+                ++i;
+                out.push_back(Report{r["location"]["range"]["start"]["line"].get<int>() + 1,
+                                     r["location"]["range"]["start"]["character"].get<int>() + 1,
+                                     "note", r["message"]});
+            }
         }
     }
     return out;

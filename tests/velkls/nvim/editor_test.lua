@@ -40,8 +40,7 @@ local ok, err = pcall(function()
   end
 
   -- The script's fault: number 1 used twice, the second time on line 5
-  -- (0-based 4) in the first column. The duplicate ends the section, so the
-  -- entry on line 6 is then read as a section head and a section keyword.
+  -- (0-based 4) in the first column; the section reads on behind it.
   local got = vim.wait(10000, function() return #vim.diagnostic.get(buf) > 0 end, 20)
   if not got then
     fail("no diagnostics arrived")
@@ -49,12 +48,10 @@ local ok, err = pcall(function()
   end
   local expected = {
     { 4, 0, 4, 1, vim.diagnostic.severity.ERROR },
-    { 5, 0, 5, 1, vim.diagnostic.severity.ERROR },
-    { 5, 2, 5, 9, vim.diagnostic.severity.ERROR },
   }
   local diags = vim.diagnostic.get(buf)
   table.sort(diags, function(a, b) return a.lnum < b.lnum or (a.lnum == b.lnum and a.col < b.col) end)
-  if #diags ~= #expected then fail("expected 3 diagnostics, got " .. #diags) end
+  if #diags ~= #expected then fail("expected 1 diagnostic, got " .. #diags) end
   for i, e in ipairs(expected) do
     local d = diags[i]
     if d and (d.lnum ~= e[1] or d.col ~= e[2] or d.end_lnum ~= e[3] or d.end_col ~= e[4] or d.severity ~= e[5]) then
@@ -65,8 +62,8 @@ local ok, err = pcall(function()
   end
 
   local client = vim.lsp.get_client_by_id(client_id)
-  -- The outline: one section named by its output, holding the entries read
-  -- before the duplicate ended it.
+  -- The outline: one section named by its output, holding every entry, the
+  -- repeated one too.
   local function outline_names()
     local reply = client.request_sync("textDocument/documentSymbol",
       { textDocument = vim.lsp.util.make_text_document_params(buf) }, 5000, buf)
@@ -80,7 +77,7 @@ local ok, err = pcall(function()
     return table.concat(names, ";")
   end
   local before = outline_names()
-  if before ~= "demo.msg:1" then fail("outline before the fix is " .. tostring(before)) end
+  if before ~= "demo.msg:1,1,3" then fail("outline before the fix is " .. tostring(before)) end
 
   local actions = client.request_sync("textDocument/codeAction", {
     textDocument = vim.lsp.util.make_text_document_params(buf),

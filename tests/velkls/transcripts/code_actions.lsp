@@ -4,21 +4,21 @@
 <-- {"id":1,"result":"<any>"}
 # A section's begin misspelled one letter off.
 --> {"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///a.rc","languageId":"velkrc","version":1,"text":"begin\nbegn message\noutput a.msg\n1 \"x\"\nend message\nend\n"}}}
-<-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"code":"EXPECTED_SYMBOL","range":{"start":{"line":1,"character":0},"end":{"line":1,"character":4}}}]}}
+<-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"code":"MISSPELLED_KEYWORD","range":{"start":{"line":1,"character":0},"end":{"line":1,"character":4}}}]}}
 --> {"jsonrpc":"2.0","id":2,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///a.rc"},"range":{"start":{"line":1,"character":2},"end":{"line":1,"character":2}},"context":{"diagnostics":[]}}}
-<-- {"id":2,"result":[{"kind":"quickfix","diagnostics":[{"code":"EXPECTED_SYMBOL"}],"edit":{"changes":{"file:///a.rc":[{"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":4}},"newText":"begin"}]}}}]}
+<-- {"id":2,"result":[{"kind":"quickfix","diagnostics":[{"code":"MISSPELLED_KEYWORD"}],"edit":{"changes":{"file:///a.rc":[{"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":4}},"newText":"begin"}]}}}]}
 --> {"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///a.rc","version":2},"contentChanges":[{"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":4}},"text":"begin"}]}}
 <-- {"method":"textDocument/publishDiagnostics","params":{"version":2,"diagnostics":[]}}
 # A section keyword two letters off: transposed letters count as one.
 --> {"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///b.rc","languageId":"velkrc","version":1,"text":"begin\nbegin mesasge\noutput a.msg\n1 \"x\"\nend message\nend\n"}}}
 <-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":"<any>"}}
 --> {"jsonrpc":"2.0","id":3,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///b.rc"},"range":{"start":{"line":1,"character":6},"end":{"line":1,"character":13}},"context":{"diagnostics":[]}}}
-<-- {"id":3,"result":[{"kind":"quickfix","diagnostics":[{"code":"UNKNOWN_SECTION"}],"edit":{"changes":{"file:///b.rc":[{"range":{"start":{"line":1,"character":6},"end":{"line":1,"character":13}},"newText":"message"}]}}}]}
+<-- {"id":3,"result":[{"kind":"quickfix","diagnostics":[{"code":"MISSPELLED_KEYWORD"}],"edit":{"changes":{"file:///b.rc":[{"range":{"start":{"line":1,"character":6},"end":{"line":1,"character":13}},"newText":"message"}]}}}]}
 --> {"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///b.rc","version":2},"contentChanges":[{"range":{"start":{"line":1,"character":6},"end":{"line":1,"character":13}},"text":"message"}]}}
 <-- {"method":"textDocument/publishDiagnostics","params":{"version":2,"diagnostics":[]}}
 # Two letters missing are still two letters off.
 --> {"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///c.rc","languageId":"velkrc","version":1,"text":"begin\nbgn message\noutput a.msg\n1 \"x\"\nend message\nend\n"}}}
-<-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"code":"EXPECTED_SYMBOL"}]}}
+<-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"code":"MISSPELLED_KEYWORD"}]}}
 --> {"jsonrpc":"2.0","id":4,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///c.rc"},"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":3}},"context":{"diagnostics":[]}}}
 <-- {"id":4,"result":[{"edit":{"changes":{"file:///c.rc":[{"newText":"begin"}]}}}]}
 # Three letters off is no misspelling: no fix.
@@ -27,18 +27,17 @@
 --> {"jsonrpc":"2.0","id":40,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///c.rc"},"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":5}},"context":{"diagnostics":[]}}}
 <-- {"id":40,"result":[]}
 # A duplicated number: the highest of the section is 3, so the next free is 4.
-# The duplicate ends the section, so the entries after it are read as section
-# heads: three reports, all gone with the fix.
+# The section reads on behind the duplicate: one report, gone with the fix.
 --> {"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///d.rc","languageId":"velkrc","version":1,"text":"begin\nbegin message\noutput a.msg\n1 \"Hello\"\n1 \"World\"\n3 \"Again\"\nend message\nend\n"}}}
-<-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"code":"MESSAGE_DUPLICATED"},{"code":"EXPECTED_SYMBOL"},{"code":"UNKNOWN_SECTION"}]}}
+<-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"code":"MESSAGE_DUPLICATED"}]}}
 --> {"jsonrpc":"2.0","id":5,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///d.rc"},"range":{"start":{"line":4,"character":0},"end":{"line":4,"character":9}},"context":{"diagnostics":[]}}}
 <-- {"id":5,"result":[{"title":"Use the next free number, 4","kind":"quickfix","edit":{"changes":{"file:///d.rc":[{"range":{"start":{"line":4,"character":0},"end":{"line":4,"character":1}},"newText":"4"}]}}}]}
 --> {"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///d.rc","version":2},"contentChanges":[{"range":{"start":{"line":4,"character":0},"end":{"line":4,"character":1}},"text":"4"}]}}
 <-- {"method":"textDocument/publishDiagnostics","params":{"version":2,"diagnostics":[]}}
 # A menu number used twice, by a line input after a main menu.
 --> {"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///m.rc","languageId":"velkrc","version":1,"text":"begin\nbegin menu\noutput a.mnu\nmainmenu \"File\" 5 begin\nmenuitem \"Open\" 1\nend\nlinein 5 prompt \"Name\" 8 20 default \"\" format \"X\"\nend menu\nend\n"}}}
-# The rest of the line input is then read in pairs of section head and keyword.
-<-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"code":"MENU_DUPLICATED","range":{"start":{"line":6,"character":7},"end":{"line":6,"character":8}}},{"code":"EXPECTED_SYMBOL"},{"code":"UNKNOWN_SECTION"},{"code":"EXPECTED_SYMBOL"},{"code":"UNKNOWN_SECTION"},{"code":"EXPECTED_SYMBOL"},{"code":"UNKNOWN_SECTION"},{"code":"EXPECTED_SYMBOL"},{"code":"UNKNOWN_SECTION"}]}}
+# The section reads on behind it: one report.
+<-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"code":"MENU_DUPLICATED","range":{"start":{"line":6,"character":7},"end":{"line":6,"character":8}}}]}}
 --> {"jsonrpc":"2.0","id":6,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///m.rc"},"range":{"start":{"line":6,"character":7},"end":{"line":6,"character":8}},"context":{"diagnostics":[]}}}
 <-- {"id":6,"result":[{"edit":{"changes":{"file:///m.rc":[{"range":{"start":{"line":6,"character":7},"end":{"line":6,"character":8}},"newText":"6"}]}}}]}
 --> {"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///m.rc","version":2},"contentChanges":[{"range":{"start":{"line":6,"character":7},"end":{"line":6,"character":8}},"text":"6"}]}}

@@ -1,14 +1,14 @@
 # Diagnostics after open and after each change (each followed by a request,
 # before whose reply the server publishes what it has not yet published): the
 # duplicated number 1 on line 5 (0-based 4) is an error whose range is the
-# number itself; fixing it clears the list; an incremental edit across lines
-# brings a new fault.
+# number itself, with the first use on line 4 as its related information;
+# fixing it clears the list; an incremental edit across lines brings a new fault.
 --> {"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{"general":{"positionEncodings":["utf-8"]}}}}
 <-- {"id":1,"result":"<any>"}
 --> {"jsonrpc":"2.0","method":"initialized","params":{}}
 --> {"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///w/a.rc","languageId":"velkrc","version":1,"text":"begin\nbegin message\noutput a.msg\n1 \"Hello\"\n1 \"World\"\nend message\nend\n"}}}
 --> {"jsonrpc":"2.0","id":500,"method":"textDocument/diagnostic","params":{"textDocument":{"uri":"file:///w/a.rc"}}}
-<-- {"method":"textDocument/publishDiagnostics","params":{"uri":"file:///w/a.rc","version":1,"diagnostics":[{"range":{"start":{"line":4,"character":0},"end":{"line":4,"character":1}},"severity":1,"code":"MESSAGE_DUPLICATED","source":"velkc","message":"message number 1 is used twice; the section ends here"}]}}
+<-- {"method":"textDocument/publishDiagnostics","params":{"uri":"file:///w/a.rc","version":1,"diagnostics":[{"range":{"start":{"line":4,"character":0},"end":{"line":4,"character":1}},"severity":1,"code":"MESSAGE_DUPLICATED","source":"velkc","message":"message number 1 is used twice","relatedInformation":[{"location":{"uri":"file:///w/a.rc","range":{"start":{"line":3,"character":0},"end":{"line":3,"character":1}}},"message":"first used here"}]}]}}
 <-- {"id":500,"result":{"kind":"full"}}
 # The second 1 becomes 2: a change that fixes the error.
 --> {"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///w/a.rc","version":2},"contentChanges":[{"range":{"start":{"line":4,"character":0},"end":{"line":4,"character":1}},"text":"2"}]}}
