@@ -236,7 +236,8 @@ ErrorCount write_colors_recovering(SourceFile& src, ColorSection& section) {
             section.run->event.closed = closing == 0;
             if (closing != 0) leave_closing_symbol(*section.run, sym);
             errors = add_errors(errors, closing);
-            const bool complete = errors == 0 && !section.abandon;
+            const bool complete =
+                errors == 0 && !section.abandon && src.gate.errors_shown == section.errors_before;
             return add_errors(errors, close_color_file(section, complete));
         }
         }
@@ -274,6 +275,7 @@ namespace {
 // The count is read muted: the writing pass reports every fault. When it
 // fails, a fault lies in the section, and the writing pass only checks.
 ErrorCount compile_colors_recovering(SourceFile& src, ColorSection& section) {
+    section.errors_before = src.gate.errors_shown;
     const SourceMark mark = mark_source(src);
     set_muted(src, true);
     const ColorCount counted = count_colors(src, section.colors, section.velkcols);

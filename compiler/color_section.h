@@ -33,6 +33,7 @@ struct ColorSection {
     bool recover = false;
     bool abandon = false;
     bool too_many_told = false;
+    int32_t errors_before = 0; // errors reported before the section, to see whether it made any
     bool cut_short = false; // a statement met the next one's keyword in a number's place
 };
 

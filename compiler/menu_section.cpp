@@ -53,6 +53,7 @@ struct MenuPass {
     bool resyncing;
     bool dry;
     int16_t highest;
+    int32_t errors_before; // errors reported before the section, to see whether it made any
 };
 
 const CompileListener* listener_of(const MenuPass& pass) {
@@ -407,7 +408,8 @@ MenuStep finish_recovering(MenuPass& pass) {
 // section that a dry pass reads.
 MenuStep finish_pass(MenuPass& pass) {
     if (!pass.full && !pass.dry) {
-        if (pass.recover && pass.errors != 0) pass.file->abandon = true;
+        if (pass.recover && pass.src->gate.errors_shown != pass.errors_before)
+            pass.file->abandon = true;
         add_result(pass, finish_indexed_file(*pass.file));
     }
     return MenuStep::DONE;
@@ -459,7 +461,7 @@ MenuStep run_step(MenuPass& pass, MenuStep step) {
 // Reads the entries a second time and writes their records; returns the
 // count. A dry pass leaves the highest number in `highest`.
 ErrorCount write_menus(SourceFile& src, IndexedFile& file, SectionRun& run, bool dry = false,
-                       int16_t* highest = nullptr) {
+                       int16_t* highest = nullptr, int32_t errors_before = 0) {
     MenuPass pass{};
     pass.src = &src;
     pass.file = &file;
@@ -467,6 +469,7 @@ ErrorCount write_menus(SourceFile& src, IndexedFile& file, SectionRun& run, bool
     pass.recover = src.gate.recover;
     pass.dry = dry;
     pass.full = dry; // a dry pass writes no record and claims no slot
+    pass.errors_before = errors_before;
     read_any(pass);
     MenuStep step = MenuStep::DISPATCH;
     while (step != MenuStep::DONE)
@@ -479,6 +482,7 @@ ErrorCount write_menus(SourceFile& src, IndexedFile& file, SectionRun& run, bool
 // highest number, then written; every fault is reported by the writing pass.
 ErrorCount compile_menus_recovering(SourceFile& src, SectionRun& run) {
     Symbol sym{};
+    const int32_t errors_before = src.gate.errors_shown;
     if (!read_output_line(src, sym, run)) return 1;
     note_section_output(src, run, sym.text);
     const ReportPlace name = symbol_place(src);
@@ -503,7 +507,7 @@ ErrorCount compile_menus_recovering(SourceFile& src, SectionRun& run) {
     }
     write_index(file, highest);
     write_index_header(file, velkrc::format::FileKind::menu, highest);
-    return add_errors(errors, write_menus(src, file, run));
+    return add_errors(errors, write_menus(src, file, run, false, nullptr, errors_before));
 }
 
 } // namespace

@@ -33,6 +33,7 @@ struct MessagePass {
     SectionRun* run;
     bool dry = false;
     int16_t highest = 0;
+    int32_t errors_before = 0; // errors reported before the pass, to see whether it made any
 };
 
 // Tells the listener of the entry whose text is in `sym`. Out of line: most
@@ -135,6 +136,8 @@ ErrorCount write_messages(IndexedFile& file, SourceFile& src, SectionRun& run, M
             pass.errors = add_errors(pass.errors, closing);
             // A full data area has closed the file already, with its header and index.
             if (pass.full) return pass.errors;
+            // Recovering, a section with a fault keeps no file: it is not complete.
+            if (src.gate.recover && src.gate.errors_shown != pass.errors_before) file.abandon = true;
             return add_errors(pass.errors, finish_indexed_file(file));
         }
     }
@@ -144,6 +147,7 @@ ErrorCount write_messages(IndexedFile& file, SourceFile& src, SectionRun& run, M
 // highest number, then written; every fault is reported by the writing pass.
 ErrorCount compile_messages_recovering(SourceFile& src, SectionRun& run) {
     Symbol sym;
+    const int32_t errors_before = src.gate.errors_shown;
     if (!read_output_line(src, sym, run)) return 1;
     note_section_output(src, run, sym.text);
     const ReportPlace name = symbol_place(src);
@@ -170,6 +174,7 @@ ErrorCount compile_messages_recovering(SourceFile& src, SectionRun& run) {
     write_index(file, highest);
     write_index_header(file, velkrc::format::FileKind::message, highest);
     MessagePass pass{&file, 0, false, &run};
+    pass.errors_before = errors_before;
     return add_errors(errors, write_messages(file, src, run, pass));
 }
 
