@@ -121,8 +121,10 @@ std::string caret(int column, int length) {
 }
 
 std::vector<std::string> clean_section(int k) {
-    const std::string name = "c" + std::to_string(k) + ".msg";
-    return {"begin message", "output " + name, "1 \"a\"", "2 \"b\"", "end message"};
+    std::string output = "output c";
+    output += std::to_string(k);
+    output += ".msg";
+    return {"begin message", output, "1 \"a\"", "2 \"b\"", "end message"};
 }
 
 std::string clean_stats(int k) {
@@ -175,5 +177,107 @@ TEST_P(FaultInSection, IsReportedOnceAndTheOtherSectionsCompile) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FaultInSection, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+e2e::Outcome run_velkc(const std::string& script, const std::vector<std::string>& args) {
+    e2e::Run run;
+    run.program = "velkc";
+    run.args = args;
+    run.inputs = {{e2e::EntryKind::File, "s.rc", script}};
+    return e2e::run_in_fresh_folder(run);
+}
+
+// 25 message sections of five lines from line 2 on, each with the number -5
+// on its fourth line, 5k + 5 for section k: one error each.
+std::string negative_numbers_script() {
+    std::string script = "begin\n";
+    for (int k = 0; k < 25; ++k)
+        script += "begin message\noutput m" + std::to_string(k) +
+                  ".msg\n1 \"a\"\n-5 \"b\"\nend message\n";
+    return script + "end\n";
+}
+
+std::string negative_number_report(int k, const char* severity, const char* text) {
+    return "s.rc:" + std::to_string(5 * k + 5) + ":1: " + severity + ": " + text +
+           "\n-5 \"b\"\n^~\n";
+}
+
+std::string negative_numbers_reports(int shown, int limit) {
+    std::string err;
+    for (int k = 0; k < shown; ++k)
+        err += negative_number_report(k, "error",
+                                      "entry number -5 lies outside the index; the entry is not "
+                                      "stored");
+    if (shown < 25) {
+        const std::string note =
+            "more than " + std::to_string(limit) + " errors: the rest of the script is not compiled";
+        err += negative_number_report(shown, "note", note.c_str());
+    }
+    return err;
+}
+
+TEST(ErrorLimit, TwentyErrorsThenOneNoteAtTheNext) {
+    const e2e::Outcome got = run_velkc(negative_numbers_script(), {"--check", "s.rc"});
+    ASSERT_EQ(got.problem, "");
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.err, negative_numbers_reports(20, 20));
+}
+
+TEST(ErrorLimit, ChosenLimitAndNoLimit) {
+    const std::string script = negative_numbers_script();
+    e2e::Outcome got = run_velkc(script, {"--check", "--max-errors=3", "s.rc"});
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.err, negative_numbers_reports(3, 3));
+    got = run_velkc(script, {"--check", "--max-errors=0", "s.rc"});
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.err, negative_numbers_reports(25, 0));
+    // A listing reads every section: its outputs are those of the mended script.
+    got = run_velkc(script, {"--list-outputs", "s.rc"});
+    std::string listed;
+    for (int k = 0; k < 25; ++k)
+        listed += "m" + std::to_string(k) + ".msg\n";
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.out, listed);
+    EXPECT_EQ(got.err, negative_numbers_reports(25, 0));
+}
+
+TEST(ErrorLimit, WrongValuesAreRefused) {
+    for (const char* value : {"-1", "x", "", "3x", "99999999999"}) {
+        SCOPED_TRACE(value);
+        const e2e::Outcome got =
+            run_velkc(negative_numbers_script(), {"--max-errors=" + std::string(value), "s.rc"});
+        EXPECT_EQ(got.status, 2);
+        EXPECT_EQ(got.err, "velkc: error: the error limit '" + std::string(value) +
+                               "' is not a number from 0 up\nTry 'velkc --help' for more "
+                               "information.\n");
+    }
+}
+
+// Every entry's string runs into its line end: one warning each, however many
+// (velkc once remembered 4,096 reports and printed both readings' past them).
+TEST(EachReportOnce, EightThousandUnclosedStrings) {
+    constexpr int kEntries = 8000;
+    std::string script = "begin\nbegin message\noutput a.msg\n";
+    for (int k = 1; k <= kEntries; ++k)
+        script += std::to_string(k) + " \"x\n";
+    script += "end message\nend\n";
+    const e2e::Outcome got = run_velkc(script, {"--check", "s.rc"});
+    ASSERT_EQ(got.problem, "");
+    EXPECT_EQ(got.status, 0);
+    // Entry k stands on line k + 3, its string (the quote and x) behind the
+    // number and a blank.
+    std::string err;
+    for (int k = 1; k <= kEntries; ++k) {
+        const std::string number = std::to_string(k);
+        err += "s.rc:" + std::to_string(k + 3) + ":" + std::to_string(number.size() + 2) +
+               ": warning: missing closing quote: a line feed ends this string\n" + number +
+               " \"x\n" + std::string(number.size() + 1, ' ') + "^~\n";
+    }
+    EXPECT_EQ(got.err.size(), err.size());
+    EXPECT_TRUE(got.err == err);
+}
 
 } // namespace
