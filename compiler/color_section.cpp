@@ -44,7 +44,8 @@ int16_t read_number(SourceFile& src, Symbol& sym, ColorSection& section) {
         return sym.value;
     }
     if (section.recover) {
-        if (sym.type == SymbolType::NULL_) (void)report_end_of_input(src);
+        if (sym.type == SymbolType::NULL_)
+            (void)report_end_of_input(src);
         else if (sym.type != SymbolType::NUM)
             (void)report_mismatch(src, sym, SymbolType::NUM, ReportId::EXPECTED_VALUE);
     } else {
@@ -55,8 +56,7 @@ int16_t read_number(SourceFile& src, Symbol& sym, ColorSection& section) {
 }
 
 constexpr SymbolType kRgbTypes[] = {SymbolType::PALETTERGB, SymbolType::RGB, SymbolType::WINCOL};
-constexpr SymbolType kStatementWords[] = {SymbolType::COLOR, SymbolType::VELKCOL,
-                                          SymbolType::END};
+constexpr SymbolType kStatementWords[] = {SymbolType::COLOR, SymbolType::VELKCOL, SymbolType::END};
 
 // False for a symbol that names no RGB type.
 bool rgb_type_of(SymbolType type, format::RgbType& rgb_type) {
@@ -202,7 +202,8 @@ ErrorCount write_colors_recovering(SourceFile& src, ColorSection& section) {
     ErrorCount errors = 0;
     bool at_hand = false;
     for (;;) {
-        if (!at_hand && get_symbol(src, sym) != 0) return finish_colors(section, add_errors(errors, 1));
+        if (!at_hand && get_symbol(src, sym) != 0)
+            return finish_colors(section, add_errors(errors, 1));
         at_hand = false;
         if (!begins_statement(sym.type) && !correct_keyword(src, sym, kStatementWords, 3)) {
             report(src, ReportId::STRAY_STATEMENT, symbol_place(src), sym);

@@ -34,7 +34,7 @@ struct ColorSection {
     bool abandon = false;
     bool too_many_told = false;
     int32_t errors_before = 0; // errors reported before the section, to see whether it made any
-    bool cut_short = false; // a statement met the next one's keyword in a number's place
+    bool cut_short = false;    // a statement met the next one's keyword in a number's place
 };
 
 // The writing pass: reads the statements again, writes each record at its

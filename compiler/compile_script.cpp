@@ -103,7 +103,6 @@ ErrorCount compile_frame(SourceFile& src, const CompileOptions& options) {
     }
 }
 
-
 // The recovering frame. It reads what the classic frame reads; after a fault
 // it reports once and goes on at the next place where a section can start.
 
@@ -158,10 +157,10 @@ Skip skip_section(SourceFile& src, Symbol& sym, SymbolType before) {
 
 // What the head of a section turned out to be.
 enum class Head : int16_t {
-    SECTION, // `kind` is the section's kind, its keyword the symbol read last
-    SKIPPED, // it named no section and was passed over; `skip` says up to where
-    END,     // the script's own `end`
-    INPUT,   // the input ended
+    SECTION,  // `kind` is the section's kind, its keyword the symbol read last
+    SKIPPED,  // it named no section and was passed over; `skip` says up to where
+    END,      // the script's own `end`
+    INPUT,    // the input ended
     COMPILED, // a section was compiled up to its end
     LEFT,     // a section was compiled and left the symbol behind it in the frame's
 };
@@ -194,14 +193,16 @@ HeadRead read_head(SourceFile& src, Symbol& sym, bool reported) {
     SectionKind kind = SectionKind::MESSAGE;
     if (kind_of(sym.type, kind)) {
         // Its `begin` was left out: the keyword opens the section.
-        if (!reported) report(src, ReportId::EXPECTED_SYMBOL, symbol_place(src), SymbolType::BEGIN,
-                              src.line, sym);
+        if (!reported)
+            report(src, ReportId::EXPECTED_SYMBOL, symbol_place(src), SymbolType::BEGIN, src.line,
+                   sym);
         return HeadRead{Head::SECTION, kind, {}};
     }
     if (sym.type != SymbolType::BEGIN &&
         !correct_keyword(src, sym, kHeadKeywords, std::size(kHeadKeywords))) {
-        if (!reported) report(src, ReportId::EXPECTED_SYMBOL, symbol_place(src), SymbolType::BEGIN,
-                              src.line, sym);
+        if (!reported)
+            report(src, ReportId::EXPECTED_SYMBOL, symbol_place(src), SymbolType::BEGIN, src.line,
+                   sym);
         if (sym.type == SymbolType::END) return HeadRead{Head::END, kind, {}};
         reported = true;
     }

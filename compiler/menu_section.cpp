@@ -439,7 +439,8 @@ MenuStep dispatch(MenuPass& pass) {
             static constexpr SymbolType kStarts[] = {SymbolType::MAINMENU, SymbolType::LINEIN,
                                                      SymbolType::END};
             if (correct_keyword(*pass.src, pass.sym, kStarts, 3)) return MenuStep::DISPATCH;
-            if (!pass.dry) report(*pass.src, ReportId::STRAY_SYMBOL, symbol_place(*pass.src), pass.sym);
+            if (!pass.dry)
+                report(*pass.src, ReportId::STRAY_SYMBOL, symbol_place(*pass.src), pass.sym);
         }
         // A symbol that begins no entry is skipped without a word.
         if (read_any(pass) != 0) return abandon(pass);

@@ -137,7 +137,8 @@ ErrorCount write_messages(IndexedFile& file, SourceFile& src, SectionRun& run, M
             // A full data area has closed the file already, with its header and index.
             if (pass.full) return pass.errors;
             // Recovering, a section with a fault keeps no file: it is not complete.
-            if (src.gate.recover && src.gate.errors_shown != pass.errors_before) file.abandon = true;
+            if (src.gate.recover && src.gate.errors_shown != pass.errors_before)
+                file.abandon = true;
             return add_errors(pass.errors, finish_indexed_file(file));
         }
     }

@@ -46,13 +46,13 @@
       "%2$Y names no section: expected 'message', 'menu' or 'color'")                              \
     /* The limit. */                                                                               \
     X(TOO_MANY_ERRORS, NOTE, "Too many errors, aborting\n", nullptr,                               \
-      "more than %1$d errors: the rest of the script is not compiled")                               \
+      "more than %1$d errors: the rest of the script is not compiled")                             \
     /* Indexed files. The file's name. */                                                          \
     X(CANT_OPEN_OUTPUT, ERROR, "Can't open %s\n", nullptr, "cannot create the output file '%1$s'") \
     X(CANT_OPEN_TEMP, ERROR, "Can't open temporary data file\n", nullptr,                          \
       "cannot create the temporary data file")                                                     \
     X(INDEX_ERROR, ERROR, "Index number or syntax error\n", nullptr,                               \
-      "the section has no entry numbered 1 or more")       \
+      "the section has no entry numbered 1 or more")                                               \
     /* The file's name. */                                                                         \
     X(CANT_WRITE, ERROR, "Can't write %s\n", nullptr, "cannot write the output file '%1$s'")       \
     X(CANT_WRITE_TEMP, ERROR, "Can't write temporary data file\n", nullptr,                        \
@@ -78,7 +78,7 @@
       "message section abandoned: it must begin with 'output' and a file name")                    \
     /* The line, the number. */                                                                    \
     X(MESSAGE_DUPLICATED, ERROR, "message number duplicated on line %d\n", nullptr,                \
-      "message number %2$d is used twice")                                  \
+      "message number %2$d is used twice")                                                         \
     /* The highest number. */                                                                      \
     X(HIGHEST_MESSAGE, RESULT, nullptr, "Highest message number is %d\n",                          \
       "highest message number is %1$d")                                                            \
@@ -87,7 +87,7 @@
       "menu section abandoned: it must begin with 'output' and a file name")                       \
     /* The line, the number. */                                                                    \
     X(MENU_DUPLICATED, ERROR, "menu number duplicated on line %d\n", nullptr,                      \
-      "menu number %2$d is used twice")                                     \
+      "menu number %2$d is used twice")                                                            \
     X(CONFUSED, NOTE, "I am confused\n", nullptr, "menu section abandoned after the errors above") \
     /* The symbol found. */                                                                        \
     X(END_EXPECTED, ERROR, "end expected", nullptr, "expected 'menuitem' or 'end', found %1$Y")    \
@@ -115,11 +115,12 @@
       "more than 32,767 color statements: the section is not written")                             \
     X(VELKCOL_TOO_MANY, ERROR, "Too many velkcol statements on line %d\n", nullptr,                \
       "more than 32,767 velkcol statements: the section is not written")                           \
-    /* Made only by a compile that recovers after a fault: velkrc has no words for them. */       \
+    /* Made only by a compile that recovers after a fault: velkrc has no words for them. */        \
     /* The word, the keyword it misspells. */                                                      \
     X(MISSPELLED_KEYWORD, ERROR, nullptr, nullptr, "unknown word '%1$s'; did you mean '%2$s'?")    \
     /* The symbol found. */                                                                        \
     X(STRAY_SYMBOL, WARNING, nullptr, nullptr, "%1$Y begins no entry; it is skipped")              \
-    X(STRAY_STATEMENT, ERROR, nullptr, nullptr, "expected 'color', 'velkcol' or 'end', found %1$Y") \
+    X(STRAY_STATEMENT, ERROR, nullptr, nullptr,                                                    \
+      "expected 'color', 'velkcol' or 'end', found %1$Y")                                          \
     /* The number as written, the field ("a byte", "16 bits"), the value stored. */                \
     X(VALUE_CUT, WARNING, nullptr, nullptr, "%1$s does not fit in %2$s: %3$d is stored")

@@ -1,6 +1,5 @@
 #include "velkls/keywords.h"
 
-
 const KeywordForm keyword_forms[kKeywordFormCount] = {
     {"begin", "begin SECTION ... end SECTION: opens the script, a section, or a main menu's items"},
     {"end",

@@ -77,7 +77,13 @@ const PlaceCase kPlaces[] = {
     // The end of input lies where the input ends, on the line being read.
     {"end_of_input_behind_a_word", "ab", 1, {1, 3, 2, 0}, {1, 3, 2, 0}, 1, true},
     {"end_of_input_after_blank_lines", "alpha\n\n  ", 1, {3, 3, 9, 7}, {3, 3, 9, 7}, 3, true},
-    {"end_of_input_in_a_comment", "x /* open\n comment", 1, {2, 9, 18, 10}, {2, 9, 18, 10}, 2, true},
+    {"end_of_input_in_a_comment",
+     "x /* open\n comment",
+     1,
+     {2, 9, 18, 10},
+     {2, 9, 18, 10},
+     2,
+     true},
 };
 
 class ReportPlaceTest : public ScriptTest {};

@@ -81,9 +81,7 @@ TEST_F(ManyOutputs, CompileFailsAtEveryOutputPastTheLimit) {
     // Each section from 256 on fails at its name, on line 3 + 4k, and the frame
     // reads on at its closing line; the 21st such error gives way to the note.
     std::string expected;
-    const auto at = [](int k) {
-        return "s.rc:" + std::to_string(3 + 4 * k) + ":8: ";
-    };
+    const auto at = [](int k) { return "s.rc:" + std::to_string(3 + 4 * k) + ":8: "; };
     const auto source = [](int k) {
         return "output out" + std::to_string(k) + ".msg\n       ^~~~~~~~~~\n";
     };

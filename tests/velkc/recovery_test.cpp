@@ -37,8 +37,7 @@ const char kMsgStats[] = "f.msg: message file, 1 entry, highest number 1, data a
 const FaultCase kCases[] = {
     {"duplicate_number",
      {"begin message", "output f.msg", "1 \"a\"", "1 \"b\"", "end message"},
-     {{3, 1, "error", "message number 1 is used twice", 1},
-      {2, 1, "note", "first used here", 1}},
+     {{3, 1, "error", "message number 1 is used twice", 1}, {2, 1, "note", "first used here", 1}},
      ""},
     {"number_above_32766",
      {"begin message", "output f.msg", "1 \"a\"", "32767 \"b\"", "end message"},
@@ -212,8 +211,8 @@ std::string negative_numbers_reports(int shown, int limit) {
                                       "entry number -5 lies outside the index; the entry is not "
                                       "stored");
     if (shown < 25) {
-        const std::string note =
-            "more than " + std::to_string(limit) + " errors: the rest of the script is not compiled";
+        const std::string note = "more than " + std::to_string(limit) +
+                                 " errors: the rest of the script is not compiled";
         err += negative_number_report(shown, "note", note.c_str());
     }
     return err;

@@ -50,12 +50,13 @@ Planted plant(int k) {
         case 0:
             lines.insert(lines.end(), {"begin message", "output m" + n + ".msg", "1 \"a\"",
                                        bad ? "1 \"b\"" : "2 \"b\"", "end message"});
-            if (bad) p.faults.insert(p.faults.end(), {{first + 3, 1, "error"}, {first + 2, 1, "note"}});
+            if (bad)
+                p.faults.insert(p.faults.end(), {{first + 3, 1, "error"}, {first + 2, 1, "note"}});
             break;
         case 1:
-            lines.insert(lines.end(), {"begin menu", "output n" + n + ".mnu", "mainmenu \"F\" 1 begin",
-                                       bad ? "menuitm \"Open\" 1" : "menuitem \"Open\" 1", "end",
-                                       "end menu"});
+            lines.insert(lines.end(),
+                         {"begin menu", "output n" + n + ".mnu", "mainmenu \"F\" 1 begin",
+                          bad ? "menuitm \"Open\" 1" : "menuitem \"Open\" 1", "end", "end menu"});
             if (bad) p.faults.push_back({first + 3, 1, "error"});
             break;
         default:
@@ -130,8 +131,8 @@ std::vector<Report> velkls_reports(const std::string& script) {
                                  severity(d["severity"])});
             for (const json& r : d.value("relatedInformation", json::array())) {
                 const json& at = r["location"]["range"]["start"];
-                out.push_back(Report{at["line"].get<int>() + 1, at["character"].get<int>() + 1,
-                                     "note"});
+                out.push_back(
+                    Report{at["line"].get<int>() + 1, at["character"].get<int>() + 1, "note"});
             }
         }
     }
