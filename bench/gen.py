@@ -107,6 +107,21 @@ def write_messages(path, count):
     return _write(path, out), expected
 
 
+def write_sections(path, count, faulty):
+    """count message sections of ten entries each; with faulty, the last
+    entry of every section repeats the number of its first: one error each."""
+    out = ["/* benchmark: %d sections%s */\n" % (count, ", each with a fault" if faulty else ""),
+           "begin\n"]
+    for section in range(count):
+        out.append("begin message\n  output s%04d.msg\n" % section)
+        for local in range(1, 11):
+            number = 1 if faulty and local == 10 else local
+            out.append('  %d "%s"\n' % (number, message_text(local)))
+        out.append("end message\n")
+    out.append("end\n")
+    return _write(path, out), None
+
+
 def counted(text):
     """Bytes of a counted text: a length byte, the text and a zero byte."""
     return 1 + len(text) + 1

@@ -53,6 +53,7 @@ class Case:
         self.peak_kib = None
         self.note = ""
         self.kind = None
+        self.fails = False  # the program reports errors and exits 1, as it must here
 
 
 # ---------------------------------------------------------------- inputs
@@ -69,6 +70,7 @@ KINDS = [
 ]
 VELKC_MESSAGES = [10, 3000, 30000]
 REPORTS = 10000000
+SECTIONS = 1000
 
 
 def make_cases(velkrc, velkc, root, velkfmt=None):
@@ -143,6 +145,20 @@ def make_cases(velkrc, velkc, root, velkfmt=None):
         c.kind = "reports"
         cases.append(c)
 
+    if velkc:
+        # A fault in each of 1,000 sections, all reported, against the same
+        # script without them: recovery costs little beside the reading.
+        for faulty in (False, True):
+            label = "velkc --check %s sections" % ("1,000 faulty" if faulty else "1,000 clean")
+            work = os.path.join(root, label.replace(" ", "_").replace(",", ""))
+            os.makedirs(work)
+            script = os.path.join(work, "script.rc")
+            size, _ = gen.write_sections(script, SECTIONS, faulty)
+            c = Case(label, "recovery", [velkc, "--check", "--max-errors=0", script], work,
+                     script, size, tool="velkc")
+            c.kind = "faulty sections" if faulty else "clean sections"
+            c.fails = faulty
+            cases.append(c)
     msg30k = next(c for c in cases if c.messages == 30000 and c.tool == "velkrc")
     if velkfmt and velkc:
         # Laying out the 30,000-message script, beside a check that only compiles it.
@@ -211,7 +227,8 @@ ROUND_SECONDS = 0.6  # per case and round
 
 def time_hyperfine(case, runs, warmup):
     json_path = os.path.join(tempfile.gettempdir(), "velkrc-bench-%d.json" % os.getpid())
-    cmd = ["hyperfine", "-N", "--style", "none", "--export-json", json_path,
+    cmd = ["hyperfine", "-N", "--style", "none", "--export-json", json_path] + (
+        ["--ignore-failure"] if case.fails else []) + [
            "--warmup", str(warmup), "--runs", str(runs),
            " ".join(shlex.quote(a) for a in case.argv)]
     subprocess.run(cmd, cwd=case.workdir, check=True, stdout=subprocess.DEVNULL)
@@ -404,6 +421,12 @@ def goals(cases):
     if rep is not None:
         goal("velkc %s reports, both streams to /dev/null: median, s" % "{:,}".format(REPORTS),
              rep.median, 1.0, ": %s ms" % ms(rep.median))
+
+    clean, faulty = find("velkc", kind="clean sections"), find("velkc", kind="faulty sections")
+    if clean is not None and faulty is not None:
+        goal("velkc --check, a fault in each of 1,000 sections / none: median",
+             faulty.median / clean.median, 1.25,
+             ": %s ms vs %s ms" % (ms(faulty.median), ms(clean.median)))
 
     r30, c30 = find("velkrc", 30000), find("velkc", 30000)
     if r30 is not None and c30 is not None:
