@@ -96,12 +96,15 @@ int16_t count_entries(SourceFile& src, IndexedFile& file, EntryScanner scan_entr
     for (;;) {
         const int16_t number = scan_entry(src);
         if (number < 0) break;
+        // Recovering, the writing pass reports such a number where it stands.
+        if (number > format::kHighestEntryNumber && src.gate.recover) continue;
         if (number > format::kHighestEntryNumber && too_high_line == 0) {
             too_high_line = src.line;
             too_high_span = src.symbol;
         }
         if (number > highest) highest = number;
     }
+    file.count_stop = src.symbol;
     if (highest <= start) return -1;
     if (highest > format::kHighestEntryNumber) {
         // Its slot count would not fit the header; the section stays behind what was read.
@@ -140,6 +143,14 @@ namespace {
     if (src.gate.recover && number > format::kHighestEntryNumber) {
         report(src, ReportId::NUMBER_TOO_HIGH, span_place(src, number_span), number, src.line);
         return SlotClaim::OUT_OF_RANGE;
+    }
+    // Recovering, every number the writing pass reads is counted, unless a
+    // fault it has reported put the counting pass out of step: a follow-on.
+    if (src.gate.recover && number >= 0) {
+        if (src.gate.errors_shown == 0)
+            report(src, ReportId::NUMBER_OUT_OF_RANGE, span_place(src, number_span), number,
+                   src.line);
+        return SlotClaim::LOST;
     }
     report(src, ReportId::NUMBER_OUT_OF_RANGE, span_place(src, number_span), number, src.line);
     return SlotClaim::OUT_OF_RANGE;

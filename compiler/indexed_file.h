@@ -33,6 +33,7 @@ struct IndexedFile {
     // at the section's end, because a fault has made its contents worthless.
     bool recover;
     bool abandon;
+    SymbolSpan count_stop; // the symbol at which the counting pass stopped
 };
 
 // Reads one entry; returns its number, or a negative value when the entry is
@@ -46,6 +47,9 @@ enum class SlotClaim : int16_t {
     // Recovering, a duplicate is REPEATED: reported with its first use, and the
     // section reads on without a record for it; the files stay open.
     REPEATED,
+    // Recovering, a number the counting pass did not reach: no record, and a
+    // report only where no error has been reported before it made it so.
+    LOST,
 };
 
 ErrorCount open_indexed_file(const SourceFile& src, const char* name, IndexedFile& file);

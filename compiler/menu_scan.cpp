@@ -53,7 +53,7 @@ int16_t scan_menu_entry(SourceFile& src) {
     case SymbolType::LINEIN: return scan_line_in(src, sym);
     case SymbolType::END:
         // A missing `menu` is reported and changes nothing: the section has ended.
-        expect_symbol(src, sym, SymbolType::MENU);
+        src.section_closed = expect_symbol(src, sym, SymbolType::MENU) == 0;
         return -1;
     default: return -1;
     }

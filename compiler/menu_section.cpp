@@ -53,6 +53,7 @@ struct MenuPass {
     bool resyncing;
     bool dry;
     int16_t highest;
+    int64_t flip_at;       // as in the message section: where velkrc's count stops short, else -1
     int32_t errors_before; // errors reported before the section, to see whether it made any
 };
 
@@ -173,6 +174,10 @@ bool claim_entry(MenuPass& pass, uint16_t offset) {
     case SlotClaim::DUPLICATE:
         add_result(pass, add_errors(1, pass.file->write_errors));
         return false;
+    case SlotClaim::LOST:
+        discard_data(*pass.file, pass.record_start);
+        pass.keep = false;
+        return true;
     case SlotClaim::REPEATED:
         // Read on through the entry, which keeps no record.
         add_result(pass, 1);
@@ -439,8 +444,10 @@ MenuStep dispatch(MenuPass& pass) {
             static constexpr SymbolType kStarts[] = {SymbolType::MAINMENU, SymbolType::LINEIN,
                                                      SymbolType::END};
             if (correct_keyword(*pass.src, pass.sym, kStarts, 3)) return MenuStep::DISPATCH;
-            if (!pass.dry)
-                report(*pass.src, ReportId::STRAY_SYMBOL, symbol_place(*pass.src), pass.sym);
+            if (!pass.dry && pass.src->symbol.begin.offset == pass.flip_at) {
+                report(*pass.src, ReportId::STRAY_ENTRY, symbol_place(*pass.src), pass.sym);
+                add_result(pass, 1);
+            }
         }
         // A symbol that begins no entry is skipped without a word.
         if (read_any(pass) != 0) return abandon(pass);
@@ -462,7 +469,8 @@ MenuStep run_step(MenuPass& pass, MenuStep step) {
 // Reads the entries a second time and writes their records; returns the
 // count. A dry pass leaves the highest number in `highest`.
 ErrorCount write_menus(SourceFile& src, IndexedFile& file, SectionRun& run, bool dry = false,
-                       int16_t* highest = nullptr, int32_t errors_before = 0) {
+                       int16_t* highest = nullptr, int32_t errors_before = 0,
+                       int64_t flip_at = -1) {
     MenuPass pass{};
     pass.src = &src;
     pass.file = &file;
@@ -471,6 +479,7 @@ ErrorCount write_menus(SourceFile& src, IndexedFile& file, SectionRun& run, bool
     pass.dry = dry;
     pass.full = dry; // a dry pass writes no record and claims no slot
     pass.errors_before = errors_before;
+    pass.flip_at = flip_at;
     read_any(pass);
     MenuStep step = MenuStep::DISPATCH;
     while (step != MenuStep::DONE)
@@ -479,8 +488,7 @@ ErrorCount write_menus(SourceFile& src, IndexedFile& file, SectionRun& run, bool
     return add_errors(pass.errors, pass.mended);
 }
 
-// A recovering compile: the section is read once dry, muted, to find its
-// highest number, then written; every fault is reported by the writing pass.
+// A recovering compile: every fault is reported by the writing pass.
 ErrorCount compile_menus_recovering(SourceFile& src, SectionRun& run) {
     Symbol sym{};
     const int32_t errors_before = src.gate.errors_shown;
@@ -493,10 +501,21 @@ ErrorCount compile_menus_recovering(SourceFile& src, SectionRun& run) {
         run.skip_from = sym.type;
         return 1;
     }
+    // velkrc's count first, muted: the writing pass makes every report. When it
+    // stops short of the closing pair, a dry reading counts what the writing
+    // pass will read.
     const SourceMark mark = mark_source(src);
-    int16_t highest = 0;
     set_muted(src, true);
-    write_menus(src, file, run, true, &highest);
+    src.section_closed = false;
+    int16_t highest = count_menus(src, file);
+    int64_t flip_at = -1;
+    if (!src.section_closed) {
+        const int16_t counted = highest < 0 ? 0 : highest;
+        const int64_t stop = file.count_stop.begin.offset;
+        rewind_source(src, mark);
+        write_menus(src, file, run, true, &highest);
+        if (highest > counted) flip_at = stop;
+    }
     set_muted(src, false);
     rewind_source(src, mark);
     ErrorCount errors = 0;
@@ -508,7 +527,7 @@ ErrorCount compile_menus_recovering(SourceFile& src, SectionRun& run) {
     }
     write_index(file, highest);
     write_index_header(file, velkrc::format::FileKind::menu, highest);
-    return add_errors(errors, write_menus(src, file, run, false, nullptr, errors_before));
+    return add_errors(errors, write_menus(src, file, run, false, nullptr, errors_before, flip_at));
 }
 
 } // namespace

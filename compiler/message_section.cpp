@@ -34,6 +34,10 @@ struct MessagePass {
     bool dry = false;
     int16_t highest = 0;
     int32_t errors_before = 0; // errors reported before the pass, to see whether it made any
+    // Where velkrc's counting pass stops before the section's end, when entries
+    // behind it would lie outside velkrc's index: the fault there is an error
+    // (velkrc's script fails there too). Else -1: it is read on as velkrc reads it.
+    int64_t flip_at = -1;
 };
 
 // Tells the listener of the entry whose text is in `sym`. Out of line: most
@@ -78,8 +82,21 @@ bool write_message_entry(MessagePass& pass, SourceFile& src, Symbol& sym) {
     }
     warn_if_cut(src, sym, StoredWidth::WORD);
     // A wrong symbol is reported but not counted: its text becomes the message.
-    const bool is_string =
-        expect_symbol_as(src, sym, SymbolType::STRING, ReportId::EXPECTED_TEXT) == 0;
+    bool is_string;
+    if (pass.flip_at < 0) [[likely]] {
+        is_string = expect_symbol_as(src, sym, SymbolType::STRING, ReportId::EXPECTED_TEXT) == 0;
+    } else {
+        is_string = scan_symbol(src, sym) == 0 && sym.type == SymbolType::STRING;
+        if (!is_string && sym.type == SymbolType::NULL_) {
+            (void)report_end_of_input(src);
+        } else if (!is_string) {
+            const bool flip = src.symbol.begin.offset == pass.flip_at;
+            const ErrorCount fault =
+                report_mismatch(src, sym, SymbolType::STRING,
+                                flip ? ReportId::EXPECTED_SYMBOL : ReportId::EXPECTED_TEXT);
+            if (flip) pass.errors = add_errors(pass.errors, fault);
+        }
+    }
     if (pass.full) {
         tell_message(pass, src, sym, number, number_span, is_string, false, 0);
         return true;
@@ -95,6 +112,9 @@ bool write_message_entry(MessagePass& pass, SourceFile& src, Symbol& sym) {
     case SlotClaim::DUPLICATE:
         pass.errors = add_errors(pass.errors, 1 + file.write_errors);
         return false;
+    case SlotClaim::LOST:
+        tell_message(pass, src, sym, number, number_span, is_string, false, 0);
+        return true;
     case SlotClaim::REPEATED:
     case SlotClaim::OUT_OF_RANGE:
         pass.errors = add_errors(pass.errors, 1);
@@ -107,12 +127,16 @@ bool write_message_entry(MessagePass& pass, SourceFile& src, Symbol& sym) {
     return true;
 }
 
-// A symbol that begins no entry: a recovering compile says so, and takes a
-// misspelled `end` for what it stands for. Skipped without a word otherwise.
-void stray_symbol(const MessagePass& pass, const SourceFile& src, Symbol& sym) {
+// A symbol that begins no entry is skipped without a word, as velkrc skips it.
+// A recovering compile takes a misspelled `end` for what it stands for, and
+// reports the symbol where velkrc's count stops short of later entries.
+void stray_symbol(MessagePass& pass, const SourceFile& src, Symbol& sym) {
     static constexpr SymbolType kEnd[] = {SymbolType::END};
     if (!src.gate.recover || correct_keyword(src, sym, kEnd, 1)) return;
-    if (!pass.dry) report(src, ReportId::STRAY_SYMBOL, symbol_place(src), sym);
+    if (!pass.dry && src.symbol.begin.offset == pass.flip_at) {
+        report(src, ReportId::STRAY_ENTRY, symbol_place(src), sym);
+        pass.errors = add_errors(pass.errors, 1);
+    }
 }
 
 // The writing pass, from the first entry to the closing `end` `message`.
@@ -144,8 +168,7 @@ ErrorCount write_messages(IndexedFile& file, SourceFile& src, SectionRun& run, M
     }
 }
 
-// A recovering compile: the section is read once dry, muted, to find its
-// highest number, then written; every fault is reported by the writing pass.
+// A recovering compile: every fault is reported by the writing pass.
 ErrorCount compile_messages_recovering(SourceFile& src, SectionRun& run) {
     Symbol sym;
     const int32_t errors_before = src.gate.errors_shown;
@@ -158,13 +181,25 @@ ErrorCount compile_messages_recovering(SourceFile& src, SectionRun& run) {
         run.skip_from = sym.type;
         return 1;
     }
+    // velkrc's count first, muted: the writing pass makes every report. When it
+    // stops short of the closing pair, a dry reading counts what the writing
+    // pass will read.
     const SourceMark mark = mark_source(src);
-    MessagePass dry{&file, 0, false, &run, true, 0};
     set_muted(src, true);
-    write_messages(file, src, run, dry);
+    src.section_closed = false;
+    int16_t highest = count_messages(src, file);
+    int64_t flip_at = -1;
+    if (!src.section_closed) {
+        const int16_t counted = highest < 0 ? 0 : highest;
+        const int64_t stop = file.count_stop.begin.offset;
+        rewind_source(src, mark);
+        MessagePass dry{&file, 0, false, &run, true, 0};
+        write_messages(file, src, run, dry);
+        highest = dry.highest;
+        if (highest > counted) flip_at = stop;
+    }
     set_muted(src, false);
     rewind_source(src, mark);
-    int16_t highest = dry.highest;
     ErrorCount errors = 0;
     if (highest < 1) {
         report(src, ReportId::INDEX_ERROR, name);
@@ -176,6 +211,7 @@ ErrorCount compile_messages_recovering(SourceFile& src, SectionRun& run) {
     write_index_header(file, velkrc::format::FileKind::message, highest);
     MessagePass pass{&file, 0, false, &run};
     pass.errors_before = errors_before;
+    pass.flip_at = flip_at;
     return add_errors(errors, write_messages(file, src, run, pass));
 }
 
@@ -204,7 +240,8 @@ int16_t scan_message_entry(SourceFile& src) {
         return number;
     }
     // A wrong word behind `end` is reported and changes nothing.
-    if (sym.type == SymbolType::END) expect_symbol(src, sym, SymbolType::MESSAGE);
+    if (sym.type == SymbolType::END)
+        src.section_closed = expect_symbol(src, sym, SymbolType::MESSAGE) == 0;
     return -1;
 }
 

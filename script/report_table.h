@@ -119,7 +119,7 @@
     /* The word, the keyword it misspells. */                                                      \
     X(MISSPELLED_KEYWORD, ERROR, nullptr, nullptr, "unknown word '%1$s'; did you mean '%2$s'?")    \
     /* The symbol found. */                                                                        \
-    X(STRAY_SYMBOL, WARNING, nullptr, nullptr, "%1$Y begins no entry; it is skipped")              \
+    X(STRAY_ENTRY, ERROR, nullptr, nullptr, "%1$Y begins no entry")                                \
     X(STRAY_STATEMENT, ERROR, nullptr, nullptr,                                                    \
       "expected 'color', 'velkcol' or 'end', found %1$Y")                                          \
     /* The number as written, the field ("a byte", "16 bits"), the value stored. */                \

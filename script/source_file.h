@@ -60,6 +60,7 @@ struct SourceFile {
     SymbolObserver observer;
     int64_t comment_first; // where the comment being read began, while an observer wants comments
     mutable ReportGate gate; // left zero, every report is made, as velkrc makes them
+    bool section_closed;     // a counting pass read its section's closing pair
 };
 
 // A remembered place in an open script, for the counting passes.

@@ -12,7 +12,7 @@ using ST = SymbolType;
 
 TEST(ReportTable, EveryRowHasItsTextsAndAUniqueName) {
     // Made only by a compile that recovers after a fault, which velkrc never does.
-    const std::set<std::string> recovering_only = {"MISSPELLED_KEYWORD", "STRAY_SYMBOL",
+    const std::set<std::string> recovering_only = {"MISSPELLED_KEYWORD", "STRAY_ENTRY",
                                                    "STRAY_STATEMENT", "VALUE_CUT"};
     std::set<std::string> names;
     for (int i = 0; i < kReportCount; ++i) {
