@@ -37,21 +37,27 @@ bool begins_statement(SymbolType type) {
     section.cut_short = true;
 }
 
-int16_t read_number(SourceFile& src, Symbol& sym, ColorSection& section) {
+// The recovering read of a number: a statement's keyword in its place is the fault.
+[[gnu::noinline]] int16_t read_number_recovering(SourceFile& src, Symbol& sym,
+                                                 ColorSection& section) {
     if (section.cut_short) return sym.value;
-    if (section.recover && scan_symbol(src, sym) == 0 && begins_statement(sym.type)) {
+    if (scan_symbol(src, sym) != 0) {
+        (void)report_end_of_input(src);
+        return sym.value;
+    }
+    if (begins_statement(sym.type)) {
         cut_short(src, sym, section);
         return sym.value;
     }
-    if (section.recover) {
-        if (sym.type == SymbolType::NULL_)
-            (void)report_end_of_input(src);
-        else if (sym.type != SymbolType::NUM)
-            (void)report_mismatch(src, sym, SymbolType::NUM, ReportId::EXPECTED_VALUE);
-    } else {
-        (void)expect_symbol_as(src, sym, SymbolType::NUM, ReportId::EXPECTED_VALUE);
-    }
+    if (sym.type != SymbolType::NUM)
+        (void)report_mismatch(src, sym, SymbolType::NUM, ReportId::EXPECTED_VALUE);
     warn_if_cut(src, sym, StoredWidth::WORD);
+    return sym.value;
+}
+
+int16_t read_number(SourceFile& src, Symbol& sym, ColorSection& section) {
+    if (section.recover) return read_number_recovering(src, sym, section);
+    (void)expect_symbol_as(src, sym, SymbolType::NUM, ReportId::EXPECTED_VALUE);
     return sym.value;
 }
 

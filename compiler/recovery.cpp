@@ -35,8 +35,8 @@ Written written_value(const char* digits) {
 
 } // namespace
 
-void warn_if_cut(const SourceFile& src, const Symbol& sym, StoredWidth width) {
-    if (!src.gate.recover || sym.type != SymbolType::NUM) return;
+void warn_if_cut_slow(const SourceFile& src, const Symbol& sym, StoredWidth width) {
+    if (sym.type != SymbolType::NUM) return;
     const Written digits = written_value(sym.text);
     // The scanner keeps the digits without their sign: the stored bits tell which it was.
     const bool negative = digits.low_bits != static_cast<uint16_t>(sym.value);

@@ -13,5 +13,16 @@ bool read_output_line(SourceFile& src, Symbol& sym, SectionRun& run);
 // The widths a number is cut to in a file.
 enum class StoredWidth : int16_t { BYTE, WORD };
 
-// Warns when the number in `sym`, as written, does not fit `width`, saying what is stored.
-void warn_if_cut(const SourceFile& src, const Symbol& sym, StoredWidth width);
+// Warns when the number in `sym`, as written, does not fit `width`, saying
+// what is stored; only while recovering. Out of line but for a number of so
+// few digits that it fits, as nearly every number does.
+void warn_if_cut_slow(const SourceFile& src, const Symbol& sym, StoredWidth width);
+
+inline void warn_if_cut(const SourceFile& src, const Symbol& sym, StoredWidth width) {
+    if (!src.gate.recover) return;
+    const char* digits = sym.text;
+    // Two digits fit a byte, four 16 bits.
+    if (digits[0] == '\0' || digits[1] == '\0' || digits[2] == '\0') return;
+    if (width == StoredWidth::WORD && (digits[3] == '\0' || digits[4] == '\0')) return;
+    warn_if_cut_slow(src, sym, width);
+}
