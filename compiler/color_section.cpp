@@ -38,8 +38,7 @@ bool begins_statement(SymbolType type) {
 }
 
 // The recovering read of a number: a statement's keyword in its place is the fault.
-[[gnu::noinline]] int16_t read_number_recovering(SourceFile& src, Symbol& sym,
-                                                 ColorSection& section) {
+int16_t read_number_recovering(SourceFile& src, Symbol& sym, ColorSection& section) {
     if (section.cut_short) return sym.value;
     if (scan_symbol(src, sym) != 0) {
         (void)report_end_of_input(src);
