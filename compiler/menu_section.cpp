@@ -436,8 +436,17 @@ MenuStep dispatch(MenuPass& pass) {
     case SymbolType::LINEIN: return line_in(pass);
     case SymbolType::END: return finish_section(pass);
     case SymbolType::MENUITEM:
-        // Recovering: the items of a main menu whose head was given up.
-        if (pass.recover) return MenuStep::ITEMS;
+        // Recovering: the items of a main menu whose head was given up, or,
+        // with no fault before them, items outside any main menu: the fault.
+        if (pass.recover) {
+            if (!pass.resyncing && !pass.dry) {
+                report(*pass.src, ReportId::STRAY_ENTRY, symbol_place(*pass.src), pass.sym);
+                add_result(pass, 1);
+            }
+            pass.keep = false;
+            pass.resyncing = true;
+            return MenuStep::ITEMS;
+        }
         [[fallthrough]];
     default:
         if (pass.recover) {
