@@ -162,7 +162,7 @@ enum class Head : int16_t {
     END,      // the script's own `end`
     INPUT,    // the input ended
     COMPILED, // a section was compiled up to its end
-    LEFT,     // a section was compiled and left the symbol behind it in the frame's
+    LEFT,     // a section was compiled and left the symbol behind it in `sym`
 };
 
 struct HeadRead {
