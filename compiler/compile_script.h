@@ -24,6 +24,10 @@ struct CompileOptions {
     int32_t max_errors = 0;
 };
 
+// The limit of errors of a recovering compile unless told otherwise, as
+// compilers stop: enough to mend at once, few enough to read.
+inline constexpr int32_t kDefaultMaxErrors = 20;
+
 // Compiles one whole script from its first character; returns the error total.
 ErrorCount compile_script(SourceFile& src, const CompileOptions& options);
 // The same with the process-wide largest_mode and no listener, as velkrc compiles.

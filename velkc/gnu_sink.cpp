@@ -342,6 +342,8 @@ void start_sink(VelkcSink& sink, const SourceFile* src, DiagnosticForm form, boo
     sink.sarif = sarif;
     sink.errors = 0;
     sink.warnings = 0;
+    sink.remembered_count = 0;
+    sink.remembered_clear = false;
     sink.shown_line_offset = -1;
     sink.shown_length = 0;
 }

@@ -33,7 +33,10 @@ struct VelkcSink {
     SarifLog* sarif; // the run's log, or nullptr
     int32_t errors;
     int32_t warnings;
-    int64_t shown_line_offset; // the source line held in shown_line, or -1
+    int32_t remembered_count;
+    bool remembered_clear;
+    uint64_t remembered[kRememberedSlots]; // id and offset of each report made, + 1; 0 is free
+    int64_t shown_line_offset;             // the source line held in shown_line, or -1
     int32_t shown_length;
     char shown_line[4096];
 };

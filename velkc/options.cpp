@@ -7,6 +7,7 @@
 #include <cstring>
 #include <getopt.h>
 
+#include "compiler/compile_script.h" // kDefaultMaxErrors
 #include "script/console.h"
 
 namespace {

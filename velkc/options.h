@@ -21,8 +21,6 @@ struct VelkcOptions {
 };
 
 inline constexpr int kStatusWrongCommandLine = 2;
-// As compilers stop: enough to mend at once, few enough to read.
-inline constexpr int kDefaultMaxErrors = 20;
 
 // Reads the options of argv, which it may reorder so that the scripts come
 // last. 0 when they are sound; else kStatusWrongCommandLine after reporting.

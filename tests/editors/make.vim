@@ -64,7 +64,7 @@ call s:Check('full.rc', [
 call mkdir('sub', 'p')
 call s:Check('sub/bad.rc', [
       \ 'begin',
-      \ 'begin colour',
+      \ 'begin palett',
       \ 'end'], [
       \ ['sub/bad.rc', 2, 7, 'e']])
 call s:Check('sub/good.rc', [

@@ -217,8 +217,8 @@ foreach(attempt "a script with an error" "the same error, built again")
   build(fail "${attempt}")
   expect_in_log("${attempt}" "greeter.rc:7:5: error: ")
   expect_outputs_saved("${attempt}" ${outputs})
-  # 'end' is followed by 'mesage' where 'message' was expected.
-  expect_sarif("${attempt}" "EXPECTED_SYMBOL 7:5")
+  # 'end' is followed by 'mesage', one letter off the 'message' expected there.
+  expect_sarif("${attempt}" "MISSPELLED_KEYWORD 7:5")
 endforeach()
 
 string(REPLACE "Hello from greeter" "Hello again" mended "${greeter_script}")

@@ -19,12 +19,12 @@ TEST(MisspelledKeyword, OnlyTheOneNearestWithinTwoEdits) {
     } const cases[] = {
         {"menuitm", {ST::MENUITEM, ST::END}, ST::MENUITEM},
         {"mesasge", {ST::MESSAGE, ST::MENU, ST::COLOR}, ST::MESSAGE}, // a swap is one edit
-        {"clr", {ST::COLOR, ST::VELKCOL, ST::END}, ST::COLOR},       // two letters left out
+        {"clr", {ST::COLOR, ST::VELKCOL, ST::END}, ST::COLOR},        // two letters left out
         {"en", {ST::BEGIN, ST::END}, ST::END},
-        {"xyzin", {ST::BEGIN, ST::END}, ST::NULL_},  // three edits off
-        {"begin", {ST::BEGIN, ST::END}, ST::NULL_},  // no misspelling at all
-        {"ben", {ST::BEGIN, ST::END}, ST::NULL_},    // two edits off each: which is meant?
-        {"mend", {ST::MENU, ST::END}, ST::NULL_},    // one edit off each
+        {"xyzin", {ST::BEGIN, ST::END}, ST::NULL_}, // three edits off
+        {"begin", {ST::BEGIN, ST::END}, ST::NULL_}, // no misspelling at all
+        {"ben", {ST::BEGIN, ST::END}, ST::NULL_},   // two edits off each: which is meant?
+        {"mend", {ST::MENU, ST::END}, ST::NULL_},   // one edit off each
         {"rgbrgbrgb", {ST::RGB}, ST::NULL_},
         {"", {ST::END}, ST::NULL_},
     };

@@ -93,12 +93,13 @@ TEST_P(OpenFailure, IsFoundAtTheNameInEverySectionByEveryForm) {
         check.err = gnu.err;
         expect_outcome(check, where + ": velkc --check");
 
-        // A listing names the outputs read before the refused one, and exits
-        // 0 for a broken script; a folder a build would make is no fault.
+        // A listing names every output but the refused one, those behind it
+        // too, and exits 0 for a broken script; a folder a build would make
+        // is no fault.
         e2e::Case listing = velkc_case(failure, at, {"--list-outputs"});
         const std::string folder = failure.options.empty() ? "" : failure.options.back() + "/";
         for (int i = 0; i < 3; ++i) {
-            if (i == at && !failure.missing_folder) break;
+            if (i == at && !failure.missing_folder) continue;
             listing.out += folder + (i == at ? failure.name : open_failures::kOthers[i]) + "\n";
         }
         if (!failure.missing_folder) listing.err = gnu.err;

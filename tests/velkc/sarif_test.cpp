@@ -107,8 +107,7 @@ TEST(SarifLog, RunNamesTheToolEveryRuleOnceTheColumnKindAndTheFolder) {
     for (const json& rule : driver["rules"])
         if (rule.value("id", "") == "MESSAGE_DUPLICATED") {
             EXPECT_EQ(rule["defaultConfiguration"].value("level", ""), "error");
-            EXPECT_EQ(rule["shortDescription"].value("text", ""),
-                      "message number N is used twice; the section ends here");
+            EXPECT_EQ(rule["shortDescription"].value("text", ""), "message number N is used twice");
         }
 }
 
@@ -154,12 +153,12 @@ TEST(SarifLog, PlacesInAScriptOfDosLinesWithMultiByteTextCountCharactersAndBytes
 // end of input, which is a place without a byte.
 TEST(SarifLog, ASymbolSpansItsCharactersAndTheEndOfInputIsAnEmptyRegion) {
     const e2e::Outcome word = run_velkc({"--diagnostics=sarif", "w.rc"},
-                                        {file("w.rc", "begin\nbegin m\xC3\xA9ssage\nend\n")});
+                                        {file("w.rc", "begin\nbegin m\xC3\xA9lange\nend\n")});
     EXPECT_EQ(word.status, 1);
     const json results = the_run(parse_log(word.err))["results"];
     ASSERT_EQ(results.size(), 1u) << word.err;
     EXPECT_EQ(results[0].value("ruleId", ""), "UNKNOWN_SECTION");
-    // "méssage" is seven characters and eight bytes from byte 12.
+    // "mélange" is seven characters and eight bytes from byte 12.
     EXPECT_EQ(region_text(place_of(results[0])), "2:7-14 bytes 12+8");
 
     const e2e::Outcome cut =
@@ -219,7 +218,7 @@ TEST(SarifLog, AScriptThatCannotBeReadIsANotificationOfAFailedExecution) {
 // Names are URIs: a relative one from the folder velkc ran in, its bytes
 // percent-encoded; an absolute one a file URI of its own.
 TEST(SarifLog, ScriptNamesBecomeUris) {
-    const std::string broken = "begin\nbegin colour\nend\n";
+    const std::string broken = "begin\nbegin palett\nend\n";
     const e2e::Outcome outcome =
         run_velkc({"--diagnostics=sarif", "my dir/\xC3\xA9t\xC3\xA9.rc", "/nonexistent/x#1.rc"},
                   {file("my dir/\xC3\xA9t\xC3\xA9.rc", broken)});
@@ -240,7 +239,7 @@ TEST(SarifLog, AScriptFromStandardInputIsDescribed) {
     run.program = "velkc";
     run.args = {"--diagnostics=sarif", "-"};
     run.has_stdin = true;
-    run.stdin_text = "begin\nbegin colour\nend\n";
+    run.stdin_text = "begin\nbegin palett\nend\n";
     const e2e::Outcome outcome = e2e::run_in_fresh_folder(run);
     EXPECT_EQ(outcome.status, 1);
     const json results = the_run(parse_log(outcome.err))["results"];
@@ -254,13 +253,13 @@ TEST(SarifLog, AScriptFromStandardInputIsDescribed) {
 // --sarif-output keeps the GNU lines on the error stream, byte for byte, and
 // writes the same log to the file; the classic form likewise keeps velkrc's bytes.
 TEST(SarifLog, SarifOutputWritesTheLogBesideTheLinesOfEitherForm) {
-    const std::vector<e2e::Entry> inputs = {file("frame.rc", "begin\nbegin colour\nend\n"),
+    const std::vector<e2e::Entry> inputs = {file("frame.rc", "begin\nbegin palett\nend\n"),
                                             file("ci.sarif", "an old log\n")};
     const e2e::Outcome gnu = run_velkc({"--sarif-output=ci.sarif", "frame.rc"}, inputs);
     EXPECT_EQ(gnu.status, 1);
-    EXPECT_EQ(gnu.err, "frame.rc:2:7: error: the word 'colour' names no section: expected "
+    EXPECT_EQ(gnu.err, "frame.rc:2:7: error: the word 'palett' names no section: expected "
                        "'message', 'menu' or 'color'\n"
-                       "begin colour\n"
+                       "begin palett\n"
                        "      ^~~~~~\n");
     const e2e::Entry* written = entry_at(gnu, "ci.sarif");
     ASSERT_NE(written, nullptr);
@@ -274,7 +273,7 @@ TEST(SarifLog, SarifOutputWritesTheLogBesideTheLinesOfEitherForm) {
     const e2e::Outcome classic =
         run_velkc({"--diagnostics=classic", "--sarif-output=ci.sarif", "frame.rc"}, inputs);
     EXPECT_EQ(classic.err, "Unknown string on line 3\n"); // a word that ends its line
-    EXPECT_EQ(classic.out, "Symbol is UKSTRING colour\n");
+    EXPECT_EQ(classic.out, "Symbol is UKSTRING palett\n");
     ASSERT_NE(entry_at(classic, "ci.sarif"), nullptr);
     EXPECT_EQ(the_run(parse_log(entry_at(classic, "ci.sarif")->content))["results"].size(), 1u);
 

@@ -73,8 +73,8 @@ TEST_P(VelklsOpenFailure, IsReportedAtTheNameInEverySection) {
         EXPECT_EQ(report.text,
                   "cannot create the output file '" + failure.name + "': " + failure.reason);
         EXPECT_EQ(run.errors, 1);
-        // The outputs before it were opened; the refused one and those behind it were not.
-        EXPECT_EQ(run.outputs.size(), static_cast<size_t>(at));
+        // Every output but the refused one was opened, those behind it too.
+        EXPECT_EQ(run.outputs.size(), 2u);
         EXPECT_EQ(listing(dir_), before);
     }
 }
