@@ -35,12 +35,15 @@ bool skip_color_statement(SourceFile& src, Symbol& sym) {
     if (get_symbol(src, sym) != 0) return false;
     static constexpr SymbolType kTypes[] = {SymbolType::PALETTERGB, SymbolType::RGB,
                                             SymbolType::WINCOL};
-    correct_keyword(src, sym, kTypes, 3);
     switch (sym.type) {
     case SymbolType::PALETTERGB:
     case SymbolType::RGB: skip_numbers(src, sym, 3); return true;
     case SymbolType::WINCOL: skip_numbers(src, sym, 1); return true;
-    default: return false;
+    default:
+        // A recovering compile reads a misspelled type as the type it stands for.
+        if (!correct_keyword(src, sym, kTypes, 3)) return false;
+        skip_numbers(src, sym, sym.type == SymbolType::WINCOL ? 1 : 3);
+        return true;
     }
 }
 

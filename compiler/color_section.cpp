@@ -38,7 +38,7 @@ bool begins_statement(SymbolType type) {
 }
 
 // The recovering read of a number: a statement's keyword in its place is the fault.
-int16_t read_number_recovering(SourceFile& src, Symbol& sym, ColorSection& section) {
+inline int16_t read_number_recovering(SourceFile& src, Symbol& sym, ColorSection& section) {
     if (section.cut_short) return sym.value;
     if (scan_symbol(src, sym) != 0) {
         (void)report_end_of_input(src);
@@ -54,8 +54,11 @@ int16_t read_number_recovering(SourceFile& src, Symbol& sym, ColorSection& secti
     return sym.value;
 }
 
+// Each writing pass has its own copy of the statement writers: the classic
+// one pays nothing for the recovering one's checks.
+template <bool kRecover>
 int16_t read_number(SourceFile& src, Symbol& sym, ColorSection& section) {
-    if (section.recover) return read_number_recovering(src, sym, section);
+    if constexpr (kRecover) return read_number_recovering(src, sym, section);
     (void)expect_symbol_as(src, sym, SymbolType::NUM, ReportId::EXPECTED_VALUE);
     return sym.value;
 }
@@ -84,6 +87,7 @@ void note_place(const SourceFile& src, bool tell, ReportPlace& place) {
 }
 
 // After `color`: returns the errors that end the section, 0 when it goes on.
+template <bool kRecover>
 ErrorCount write_color_statement(SourceFile& src, ColorSection& section, Symbol& sym) {
     const CompileListener* listener = listener_of(section);
     const bool tell = listener != nullptr && listener->color != nullptr;
@@ -91,7 +95,7 @@ ErrorCount write_color_statement(SourceFile& src, ColorSection& section, Symbol&
     if (tell) told = ColorEvent{};
     note_place(src, tell, told.keyword);
     format::ColorRecord record{};
-    record.number = read_number(src, sym, section);
+    record.number = read_number<kRecover>(src, sym, section);
     note_place(src, tell, told.number_place);
     if (section.cut_short) return 1;
     if (get_symbol(src, sym) != 0) {
@@ -104,12 +108,12 @@ ErrorCount write_color_statement(SourceFile& src, ColorSection& section, Symbol&
         return 1;
     }
     note_place(src, tell, told.type_place);
-    record.first = read_number(src, sym, section);
+    record.first = read_number<kRecover>(src, sym, section);
     note_place(src, tell, told.value_places[0]);
     if (record.type != format::RgbType::wincol) {
-        record.second = read_number(src, sym, section);
+        record.second = read_number<kRecover>(src, sym, section);
         note_place(src, tell, told.value_places[1]);
-        record.third = read_number(src, sym, section);
+        record.third = read_number<kRecover>(src, sym, section);
         note_place(src, tell, told.value_places[2]);
     }
     if (section.cut_short) return 1;
@@ -128,6 +132,7 @@ ErrorCount write_color_statement(SourceFile& src, ColorSection& section, Symbol&
 }
 
 // After `velkcol`; 1 when a recovering pass found it cut short.
+template <bool kRecover>
 ErrorCount write_velkcol_statement(SourceFile& src, ColorSection& section, Symbol& sym) {
     const CompileListener* listener = listener_of(section);
     const bool tell = listener != nullptr && listener->velkcol != nullptr;
@@ -135,9 +140,9 @@ ErrorCount write_velkcol_statement(SourceFile& src, ColorSection& section, Symbo
     if (tell) told = VelkcolEvent{};
     note_place(src, tell, told.keyword);
     format::VelkColorRecord record{};
-    record.first = read_number(src, sym, section);
+    record.first = read_number<kRecover>(src, sym, section);
     note_place(src, tell, told.first_place);
-    record.second = read_number(src, sym, section);
+    record.second = read_number<kRecover>(src, sym, section);
     note_place(src, tell, told.second_place);
     if (section.cut_short) return 1;
     if (!section.abandon)
@@ -219,7 +224,7 @@ ErrorCount write_colors_recovering(SourceFile& src, ColorSection& section) {
         switch (sym.type) {
         case SymbolType::COLOR: {
             check_statement_count(section, src, section.next_color, ReportId::COLOR_TOO_MANY);
-            const ErrorCount fault = write_color_statement(src, section, sym);
+            const ErrorCount fault = write_color_statement<true>(src, section, sym);
             if (fault == 0) break;
             errors = add_errors(errors, fault);
             section.abandon = true;
@@ -231,7 +236,7 @@ ErrorCount write_colors_recovering(SourceFile& src, ColorSection& section) {
         }
         case SymbolType::VELKCOL:
             check_statement_count(section, src, section.next_velkcol, ReportId::VELKCOL_TOO_MANY);
-            if (write_velkcol_statement(src, section, sym) == 0) break;
+            if (write_velkcol_statement<true>(src, section, sym) == 0) break;
             errors = add_errors(errors, 1);
             section.abandon = true;
             section.cut_short = false;
@@ -261,11 +266,11 @@ ErrorCount write_color_statements(SourceFile& src, ColorSection& section) {
         if (get_symbol(src, sym) != 0) return finish_colors(section, 1);
         switch (sym.type) {
         case SymbolType::COLOR: {
-            const ErrorCount errors = write_color_statement(src, section, sym);
+            const ErrorCount errors = write_color_statement<false>(src, section, sym);
             if (errors != 0) return finish_colors(section, errors);
             break;
         }
-        case SymbolType::VELKCOL: (void)write_velkcol_statement(src, section, sym); break;
+        case SymbolType::VELKCOL: (void)write_velkcol_statement<false>(src, section, sym); break;
         case SymbolType::END: {
             const ErrorCount errors = expect_symbol(src, sym, SymbolType::COLOR);
             if (section.run != nullptr) section.run->event.closed = errors == 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "compiler/compile_script.h"
 #include "script/source_file.h"
 #include "script/symbol.h"
@@ -24,5 +26,14 @@ inline void warn_if_cut(const SourceFile& src, const Symbol& sym, StoredWidth wi
     // Two digits fit a byte, four 16 bits.
     if (digits[0] == '\0' || digits[1] == '\0' || digits[2] == '\0') return;
     if (width == StoredWidth::WORD && (digits[3] == '\0' || digits[4] == '\0')) return;
+    if (width == StoredWidth::WORD && digits[5] == '\0') {
+        // Five digits: below 32768 they fit either sign; up to 65535 when written without one.
+        uint32_t value = 0;
+        for (int i = 0; i < 5; ++i)
+            value = value * 10u + static_cast<uint32_t>(digits[i] - '0');
+        if (value < 32768u) return;
+        if (value <= 65535u && static_cast<uint16_t>(value) == static_cast<uint16_t>(sym.value))
+            return;
+    }
     warn_if_cut_slow(src, sym, width);
 }
