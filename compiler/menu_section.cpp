@@ -86,10 +86,15 @@ ErrorCount read_any(MenuPass& pass) {
     return result;
 }
 
-void read_expected(MenuPass& pass, SymbolType type) {
-    // A dry pass reads no text.
-    if (pass.dry && type == SymbolType::STRING) {
-        add_result(pass, skim_expect_string(*pass.src, pass.sym, ReportId::EXPECTED_SYMBOL));
+// A dry pass reads no text.
+[[gnu::noinline]] void skim_string(MenuPass& pass) {
+    add_result(pass, skim_expect_string(*pass.src, pass.sym, ReportId::EXPECTED_SYMBOL));
+}
+
+// Inline where it is called, as every read of the writing pass is.
+[[gnu::always_inline]] inline void read_expected(MenuPass& pass, SymbolType type) {
+    if (pass.dry && type == SymbolType::STRING) [[unlikely]] {
+        skim_string(pass);
         return;
     }
     add_result(pass, expect_symbol(*pass.src, pass.sym, type));
@@ -97,7 +102,7 @@ void read_expected(MenuPass& pass, SymbolType type) {
 
 // read_expected inside an entry: false when a recovering pass must give the
 // entry up, after the one report of its fault.
-bool read_in_entry(MenuPass& pass, SymbolType type) {
+[[gnu::always_inline]] inline bool read_in_entry(MenuPass& pass, SymbolType type) {
     const ErrorCount before = pass.errors;
     read_expected(pass, type);
     return !pass.recover || pass.errors == before;
@@ -138,7 +143,7 @@ MenuStep confused(MenuPass& pass) {
 
 // The symbol at hand's text as a record field; a text too long for its
 // length byte is reported and cut so that the record stays well-formed.
-void take_text(MenuPass& pass, CountedText& out) {
+[[gnu::always_inline]] inline void take_text(MenuPass& pass, CountedText& out) {
     if (make_counted_text(out, pass.sym.text)) return;
     report_line(pass, ReportId::MENU_TEXT_TOO_LONG);
     add_mended(pass);

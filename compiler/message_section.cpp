@@ -68,22 +68,24 @@ void tell_message(const MessagePass& pass, const SourceFile& src, const Symbol& 
 }
 
 // The rest of an entry whose number is in `sym`; false once a duplicate has
-// closed the files.
+// closed the files. The classic and the recovering pass each have a copy, so
+// that the classic one pays nothing for the other's checks.
+template <bool kRecover>
 bool write_message_entry(MessagePass& pass, SourceFile& src, Symbol& sym) {
     IndexedFile& file = *pass.file;
     const int16_t number = sym.value;
     const SymbolSpan number_span = src.symbol;
-    if (pass.dry) {
+    if (kRecover && pass.dry) {
         // Numbers outside the index are refused in the writing pass.
         (void)skim_expect_string(src, sym, ReportId::EXPECTED_TEXT);
         if (number <= velkrc::format::kHighestEntryNumber && number > pass.highest)
             pass.highest = number;
         return true;
     }
-    warn_if_cut(src, sym, StoredWidth::WORD);
+    if constexpr (kRecover) warn_if_cut(src, sym, StoredWidth::WORD);
     // A wrong symbol is reported but not counted: its text becomes the message.
     bool is_string;
-    if (pass.flip_at < 0) [[likely]] {
+    if (!kRecover || pass.flip_at < 0) [[likely]] {
         is_string = expect_symbol_as(src, sym, SymbolType::STRING, ReportId::EXPECTED_TEXT) == 0;
     } else {
         is_string = scan_symbol(src, sym) == 0 && sym.type == SymbolType::STRING;
@@ -132,7 +134,7 @@ bool write_message_entry(MessagePass& pass, SourceFile& src, Symbol& sym) {
 // reports the symbol where velkrc's count stops short of later entries.
 void stray_symbol(MessagePass& pass, const SourceFile& src, Symbol& sym) {
     static constexpr SymbolType kEnd[] = {SymbolType::END};
-    if (!src.gate.recover || correct_keyword(src, sym, kEnd, 1)) return;
+    if (correct_keyword(src, sym, kEnd, 1)) return;
     if (!pass.dry && src.symbol.begin.offset == pass.flip_at) {
         report(src, ReportId::STRAY_ENTRY, symbol_place(src), sym);
         pass.errors = add_errors(pass.errors, 1);
@@ -140,29 +142,29 @@ void stray_symbol(MessagePass& pass, const SourceFile& src, Symbol& sym) {
 }
 
 // The writing pass, from the first entry to the closing `end` `message`.
+template <bool kRecover>
 ErrorCount write_messages(IndexedFile& file, SourceFile& src, SectionRun& run, MessagePass& pass) {
     Symbol sym;
     for (;;) {
         if (get_symbol(src, sym) != 0) {
-            if (!pass.full && !pass.dry)
+            if (!pass.full && !(kRecover && pass.dry))
                 pass.errors = add_errors(pass.errors, close_indexed_file(file));
             return add_errors(pass.errors, 1);
         }
-        if (sym.type != SymbolType::NUM && sym.type != SymbolType::END) [[unlikely]]
+        if (kRecover && sym.type != SymbolType::NUM && sym.type != SymbolType::END) [[unlikely]]
             stray_symbol(pass, src, sym);
         if (sym.type == SymbolType::NUM) {
-            if (!write_message_entry(pass, src, sym)) return pass.errors;
+            if (!write_message_entry<kRecover>(pass, src, sym)) return pass.errors;
         } else if (sym.type == SymbolType::END) {
             const ErrorCount closing = expect_symbol(src, sym, SymbolType::MESSAGE);
-            if (pass.dry) return pass.errors;
+            if (kRecover && pass.dry) return pass.errors;
             run.event.closed = closing == 0;
-            if (closing != 0 && src.gate.recover) leave_closing_symbol(run, sym);
+            if (kRecover && closing != 0) leave_closing_symbol(run, sym);
             pass.errors = add_errors(pass.errors, closing);
             // A full data area has closed the file already, with its header and index.
             if (pass.full) return pass.errors;
             // Recovering, a section with a fault keeps no file: it is not complete.
-            if (src.gate.recover && src.gate.errors_shown != pass.errors_before)
-                file.abandon = true;
+            if (kRecover && src.gate.errors_shown != pass.errors_before) file.abandon = true;
             return add_errors(pass.errors, finish_indexed_file(file));
         }
     }
@@ -194,7 +196,7 @@ ErrorCount compile_messages_recovering(SourceFile& src, SectionRun& run) {
         const int64_t stop = file.count_stop.begin.offset;
         rewind_source(src, mark);
         MessagePass dry{&file, 0, false, &run, true, 0};
-        write_messages(file, src, run, dry);
+        write_messages<true>(file, src, run, dry);
         highest = dry.highest;
         if (highest > counted) flip_at = stop;
     }
@@ -212,7 +214,7 @@ ErrorCount compile_messages_recovering(SourceFile& src, SectionRun& run) {
     MessagePass pass{&file, 0, false, &run};
     pass.errors_before = errors_before;
     pass.flip_at = flip_at;
-    return add_errors(errors, write_messages(file, src, run, pass));
+    return add_errors(errors, write_messages<true>(file, src, run, pass));
 }
 
 } // namespace
@@ -290,5 +292,5 @@ ErrorCount compile_message_section(SourceFile& src, SectionRun& run) {
     }
     write_index_header(file, velkrc::format::FileKind::message, highest);
     MessagePass pass{&file, 0, false, &run};
-    return write_messages(file, src, run, pass);
+    return write_messages<false>(file, src, run, pass);
 }
