@@ -296,7 +296,7 @@ def measure_instructions(case, out_dir):
     r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + profile]
                        + case.argv, cwd=case.workdir, stdout=subprocess.DEVNULL,
                        stderr=subprocess.PIPE)
-    if r.returncode != 0 or not os.path.exists(profile):
+    if (r.returncode != 0 and not case.fails) or not os.path.exists(profile):
         case.note = (case.note + "; " if case.note else "") + "callgrind failed"
         return None
     with open(profile, "rb") as f:
