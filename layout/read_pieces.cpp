@@ -63,6 +63,13 @@ void gather_report(void* state, const Report& report) {
                       place.end.line == place.begin.line ? place.end.column : 0,
                       std::string(text, length)};
     g.out->reports.push_back(std::move(kept));
+    // velkc's note at a second place: a duplicate number's first use.
+    const ReportPlace& related = report.related;
+    if (related.known)
+        g.out->reports.push_back(LayoutReport{
+            static_cast<int16_t>(ReportSeverity::NOTE), true, related.begin.line,
+            related.begin.column, related.begin.line_offset,
+            related.end.line == related.begin.line ? related.end.column : 0, "first used here"});
 }
 
 // The text in an anonymous file the reader can seek in.
@@ -228,8 +235,11 @@ bool read_pieces(std::string_view text, const char* name, ScriptPieces& out, int
     if (std::FILE* quiet = quiet_stream(); quiet != nullptr) console() = Console{quiet, quiet};
     output_target() = discard_output_target();
     open_source_fd(src, fd);
-    const ErrorCount errors =
-        src.open_failed == 0 ? compile_script(src, CompileOptions{false, nullptr}) : 1;
+    // Recovering as velkc does, so that a script's faults are reported as velkc reports them.
+    CompileOptions options{false, nullptr};
+    options.recover = true;
+    options.max_errors = kDefaultMaxErrors;
+    const ErrorCount errors = src.open_failed == 0 ? compile_script(src, options) : 1;
     if (src.open_failed == 0) close_source(src);
     output_target() = target_before;
     console() = console_before;
