@@ -168,9 +168,10 @@ TEST_F(Permission, AnOutputThatCannotBeWrittenIsRefusedAtItsNameInEverySection) 
             EXPECT_EQ(check.err, gnu);
             const Result listing = run("velkc", {"--list-outputs", "s.rc"});
             EXPECT_EQ(listing.status, 0);
+            // Every output but the refused one: the sections behind it are read on.
             std::string listed;
-            for (int i = 0; i < at; ++i)
-                listed += std::string(open_failures::kOthers[i]) + "\n";
+            for (int i = 0; i < 3; ++i)
+                if (i != at) listed += std::string(open_failures::kOthers[i]) + "\n";
             EXPECT_EQ(listing.out, listed);
             EXPECT_EQ(listing.err, gnu);
             EXPECT_EQ(snapshot(work_), before);

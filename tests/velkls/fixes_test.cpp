@@ -112,7 +112,7 @@ TEST(QuickFixes, OneActionForOneEdit) {
     set_text(doc, text);
     Analysis a;
     analyze_text(text, "", a);
-    const Diagnostic* unknown = find_report(a, "UNKNOWN_SECTION");
+    const Diagnostic* unknown = find_report(a, "MISSPELLED_KEYWORD");
     ASSERT_NE(unknown, nullptr);
     // The same word, as an expectation of the keyword color would report it.
     Diagnostic expected = *unknown;

@@ -24,8 +24,9 @@
 <-- {"method":"textDocument/publishDiagnostics","params":{"uri":"file:///a.rc","version":1,"diagnostics":[{"code":"MESSAGE_DUPLICATED"}]}}
 <-- {"id":2,"error":{"code":-32800},"result":"<absent>"}
 <-- {"id":3,"result":{"contents":{"value":"message 1: \"Hello\"\nthe text stores 6 bytes (its closing zero byte included); the record takes 8 bytes"}}}
-# The duplicate on line 4 ends the section there.
-<-- {"id":4,"result":[{"startLine":1,"endLine":4}]}
+# The section folds from its head to its close; the duplicate on line 4 is
+# reported and the section read on.
+<-- {"id":4,"result":[{"startLine":1,"endLine":5}]}
 <-- {"id":"s5","error":{"code":-32800},"result":"<absent>"}
 --> {"jsonrpc":"2.0","id":9,"method":"shutdown"}
 <-- {"id":9,"result":null}

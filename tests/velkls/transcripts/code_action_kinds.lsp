@@ -6,9 +6,9 @@
 --> {"jsonrpc":"2.0","id":2,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///k.rc"},"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":4}},"context":{"diagnostics":[],"only":["refactor","source"]}}}
 --> {"jsonrpc":"2.0","id":3,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///k.rc"},"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":4}},"context":{"diagnostics":[],"only":["refactor","quickfix"]}}}
 --> {"jsonrpc":"2.0","id":4,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///k.rc"},"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":4}},"context":{"diagnostics":[]}}}
-<-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"code":"EXPECTED_SYMBOL"}]}}
+<-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"code":"MISSPELLED_KEYWORD"}]}}
 <-- {"id":2,"result":[]}
-<-- {"id":3,"result":[{"title":"Change 'begn' to 'begin'","kind":"quickfix","diagnostics":[{"code":"EXPECTED_SYMBOL"}]}]}
+<-- {"id":3,"result":[{"title":"Change 'begn' to 'begin'","kind":"quickfix","diagnostics":[{"code":"MISSPELLED_KEYWORD"}]}]}
 <-- {"id":4,"result":[{"title":"Change 'begn' to 'begin'","kind":"quickfix"}]}
 --> {"jsonrpc":"2.0","id":9,"method":"shutdown"}
 <-- {"id":9,"result":null}
