@@ -7,6 +7,7 @@
 
 #include "resource/resource.h"
 #include "tests/resource/file_images.h"
+#include "tests/resource/scratch_folder.h"
 
 namespace velkrc {
 // For GoogleTest's reports, found beside the type.
@@ -244,8 +245,8 @@ TEST(Accessors, RefuseFilesOfAnotherKind) {
     EXPECT_FALSE(velkrc::main_menu(menus, Entry{0, 2, false}));
 }
 
-std::string write_temp(const std::string& name, const Bytes& bytes) {
-    const std::string path = testing::TempDir() + name;
+std::string write_temp(const ScratchFolder& folder, const std::string& name, const Bytes& bytes) {
+    const std::string path = folder.path() + name;
     std::FILE* out = std::fopen(path.c_str(), "wb");
     EXPECT_NE(out, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), out);
@@ -254,7 +255,9 @@ std::string write_temp(const std::string& name, const Bytes& bytes) {
 }
 
 TEST(LoadFromPath, ReadsTheFileAndNamesItWithTheReasonInErrors) {
-    const std::string path = write_temp("velk_load_test.msg", two_messages());
+    const ScratchFolder scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string path = write_temp(scratch, "velk_load_test.msg", two_messages());
     const velkrc::LoadResult loaded = velkrc::load_resource_file(path);
     ASSERT_TRUE(loaded) << loaded.error;
     EXPECT_EQ(loaded.file->name, path);
@@ -263,13 +266,15 @@ TEST(LoadFromPath, ReadsTheFileAndNamesItWithTheReasonInErrors) {
     const velkrc::LoadResult gone = velkrc::load_resource_file(path);
     EXPECT_FALSE(gone.file);
     EXPECT_EQ(gone.error, path + ": cannot open the file: No such file or directory");
-    const velkrc::LoadResult folder = velkrc::load_resource_file(testing::TempDir());
+    const velkrc::LoadResult folder = velkrc::load_resource_file(scratch.path());
     EXPECT_FALSE(folder.file);
-    EXPECT_EQ(folder.error, testing::TempDir() + ": cannot read the file: Is a directory");
+    EXPECT_EQ(folder.error, scratch.path() + ": cannot read the file: Is a directory");
 }
 
 TEST(LoadFromStream, ReadsToTheEndUnderTheGivenName) {
-    const std::string path = write_temp("velk_stream_test.col", color_head(0, 0));
+    const ScratchFolder scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string path = write_temp(scratch, "velk_stream_test.col", color_head(0, 0));
     std::FILE* in = std::fopen(path.c_str(), "rb");
     ASSERT_NE(in, nullptr);
     const velkrc::LoadResult loaded = velkrc::load_resource_stream(in, "(pipe)");

@@ -12,6 +12,7 @@
 
 #include "resource/resource.h"
 #include "tests/resource/file_images.h"
+#include "tests/resource/scratch_folder.h"
 
 namespace {
 
@@ -122,7 +123,9 @@ TEST(LoaderEdges, LargestAcceptedSizeAndOneByteMore) {
     EXPECT_EQ(velkrc::load_resource("big", at_limit).error, layout);
     EXPECT_EQ(velkrc::load_resource("big", over).error, too_large);
     // Through a stream, which reads at most one byte past the limit.
-    const std::string path = testing::TempDir() + "velk_loader_edges.col";
+    const ScratchFolder scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string path = scratch.path() + "velk_loader_edges.col";
     for (const Bytes* image : {&at_limit, &over}) {
         std::FILE* out = std::fopen(path.c_str(), "wb");
         ASSERT_NE(out, nullptr);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/resource/file_images.h"
+#include "tests/resource/scratch_folder.h"
 #include "velkdump/run_velkdump.h"
 
 namespace {
@@ -49,7 +50,9 @@ Bytes small_message_file() {
 }
 
 TEST(VelkdumpOutput, StandardOutputThatTakesNothingFailsTheRun) {
-    const std::string path = testing::TempDir() + "velkdump_full.msg";
+    const ScratchFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string path = folder.path() + "velkdump_full.msg";
     write_file(path, small_message_file());
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
@@ -59,7 +62,6 @@ TEST(VelkdumpOutput, StandardOutputThatTakesNothingFailsTheRun) {
     EXPECT_EQ(read_stream(err), "velkdump: can't write the output: No space left on device\n");
     std::fclose(err);
     std::fclose(full);
-    std::remove(path.c_str());
 }
 
 // Messages 1 to 200, each 60 letters: a script of about 13 KB.
@@ -111,7 +113,9 @@ int run_with_file_limit(const std::vector<std::string>& args, const std::string&
 
 TEST(VelkdumpOutput, DiskFullPartWayIsReportedAndFailsTheRun) {
     std::string script;
-    const std::string dir = testing::TempDir();
+    const ScratchFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string& dir = folder.path();
     const std::string in_path = dir + "big.msg";
     write_file(in_path, large_message_file(script));
     ASSERT_GT(script.size(), 8192u);
@@ -124,8 +128,6 @@ TEST(VelkdumpOutput, DiskFullPartWayIsReportedAndFailsTheRun) {
     EXPECT_EQ(run_with_file_limit({in_path}, out_path, err_path, 1 << 20), 0);
     EXPECT_EQ(read_file(out_path), script);
     EXPECT_EQ(read_file(err_path), "");
-    for (const std::string& path : {in_path, out_path, err_path})
-        std::remove(path.c_str());
 }
 
 std::vector<std::string> folder_names(const std::string& dir) {
@@ -145,9 +147,9 @@ std::vector<std::string> folder_names(const std::string& dir) {
 // way leaves the file as it was and no temporary file beside it; with room,
 // the file holds the script, keeps its permissions, and the link stays a link.
 TEST(VelkdumpOutput, ReplacingAnInputIsAllOrNothing) {
-    char dir_template[] = "/tmp/velkdump_replace_XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    const std::string dir = std::string(dir_template) + "/";
+    const ScratchFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string& dir = folder.path();
     std::string script;
     const Bytes bytes = large_message_file(script);
     const std::string in_path = dir + "big.msg";
@@ -174,10 +176,6 @@ TEST(VelkdumpOutput, ReplacingAnInputIsAllOrNothing) {
     ASSERT_EQ(stat(in_path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"big.msg", "err", "link.msg", "out"}));
-
-    for (const std::string& name : folder_names(dir))
-        std::remove((dir + name).c_str());
-    rmdir(dir_template);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -257,6 +258,42 @@ TEST_F(BinaryFileTest, TempFileFailsInAMissingFolder) {
     unsetenv("TMPDIR");
     EXPECT_FALSE(created);
     EXPECT_FALSE(is_open(file()));
+}
+
+// Three windows written through a descriptor that cannot be read: the first
+// window, pushed out by the third, cannot be loaded again, and reading there
+// hands out nothing rather than zeros.
+TEST_F(BinaryFileTest, WindowThatCannotBeReadHandsOutNothing) {
+    const int fd = open(path("out.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    adopt_binary_file(file(), fd);
+    const std::string bytes = pattern_bytes(3 * kWindow);
+    write_bytes(file(), bytes.data(), bytes.size());
+    EXPECT_EQ(read_at(0, 10), "");
+    EXPECT_TRUE(file().failed);
+    BinaryFile other{};
+    adopt_binary_file(other, -1);
+    seek_file(file(), 0);
+    EXPECT_EQ(copy_bytes(other, file(), 10), 0u);
+}
+
+// A file cut short behind the layer's back: reading and copying stop where
+// the disk now ends instead of waiting for the bytes the layer expected.
+TEST_F(BinaryFileTest, FileTruncatedUnderTheReaderDoesNotLoop) {
+    alarm(20); // a read that loops ends the test program
+    ASSERT_TRUE(create_binary_file(file(), path("out.bin").c_str()));
+    const std::string bytes = pattern_bytes(3 * kWindow);
+    write_bytes(file(), bytes.data(), bytes.size());
+    ASSERT_TRUE(flush_file(file()));
+    ASSERT_EQ(ftruncate(file().fd, 100), 0);
+    EXPECT_EQ(read_at(0, bytes.size()), bytes.substr(0, 100));
+    BinaryFile copy{};
+    ASSERT_TRUE(create_binary_file(copy, path("copy.bin").c_str()));
+    seek_file(file(), 0);
+    EXPECT_EQ(copy_bytes(copy, file(), bytes.size()), 100u);
+    EXPECT_TRUE(close_file(copy));
+    alarm(0);
+    EXPECT_EQ(disk_bytes("copy.bin"), bytes.substr(0, 100));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -206,6 +207,23 @@ TEST_F(IndexedFileTest, FailedWritesAreReportedAtTheClose) {
     EXPECT_EQ(err_text(), "Can't write /dev/full\n"
                           "message number duplicated on line 1\n"
                           "Can't write /dev/full\n");
+}
+
+// A temporary data file that takes no bytes (the disk full device in its
+// place) counts one error at the section's end and writes no data area.
+TEST_F(IndexedFileTest, DataFileThatCannotBeWrittenCountsItsError) {
+    EXPECT_EQ(open_and_count("1 end"), 1);
+    close_file(file().data_file);
+    const int full = open("/dev/full", O_RDWR);
+    ASSERT_GE(full, 0);
+    adopt_binary_file(file().data_file, full);
+    write_index_header(file(), velkrc::format::FileKind::message, 1);
+    ASSERT_EQ(check_record_start(file(), src()), 0);
+    write_data(file(), "abc", 3);
+    EXPECT_EQ(finish_indexed_file(file()), 1);
+    EXPECT_EQ(err_text(), "Can't write temporary data file\n");
+    EXPECT_FALSE(is_open(file().data_file));
+    EXPECT_FALSE(is_open(file().output_file));
 }
 
 } // namespace
