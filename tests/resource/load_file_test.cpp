@@ -62,6 +62,9 @@ const NumberCase kNumbers[] = {
      "a"},
     {"slot 0 the only zero", messages({0, 4}, {"a", "b"}), 0, "a", false, "a"},
     {"empty data area", messages({0, 0}, {}), 1, std::nullopt, false, std::nullopt},
+    // The number just past the last slot, where the index ends and nothing follows.
+    {"no slot, right behind the index", messages({0, 0}, {}), 2, std::nullopt, false,
+     std::nullopt},
 };
 
 TEST(MessageLookups, UsedUnusedAndAmbiguousNumbers) {
