@@ -265,6 +265,17 @@ TEST_F(VelkcDeepPaths, SamePathNearTheLimitIsFoundTheSame) {
     EXPECT_EQ(run({"--list-outputs", "-o", dir, "s.rc"}), 0);
     EXPECT_EQ(out_, dir + "/e/./x.msg\n" + dir + "/e/./y.msg\n");
     EXPECT_EQ(err_, warnings);
+
+    // Paths of 4,095 bytes that differ in their last part alone are two outputs.
+    const std::string other = long_folder(4095 - 8, 'n');
+    ASSERT_TRUE(make_folders(dir_, other + "/e"));
+    velkc_test::write_file(dir_ / "t.rc", "begin\n"
+                                          "begin message\noutput e/x.msg\n1 \"a\"\nend message\n"
+                                          "begin message\noutput e/y.msg\n1 \"a\"\nend message\n"
+                                          "end\n");
+    EXPECT_EQ(run({"--list-outputs", "-o", other, "t.rc"}), 0);
+    EXPECT_EQ(out_, other + "/e/x.msg\n" + other + "/e/y.msg\n");
+    EXPECT_EQ(err_, "");
 }
 
 // A message section naming `name`, 5 lines.
@@ -282,10 +293,15 @@ TEST(VelkcLimits, RunWideTableOfOutputNamesWhenFull) {
         listed += "f" + std::to_string(i) + ".msg\n";
     }
     // Sections of 4 lines from line 2: f0.msg again from line 2 + 4 * 8192 = 32770.
-    script += message_section("f0.msg") + message_section("new.msg") + "end\n";
+    // Then f1.msg, whose name lies among the first ones kept.
+    script += message_section("f0.msg") + message_section("new.msg") + message_section("f1.msg") +
+              "end\n";
     listed += "new.msg\n";
-    const std::string warning = "s.rc:32771:8: warning: 'f0.msg' is also written by the section on "
-                                "line 3; the later one is kept\noutput f0.msg\n       ^~~~~~\n";
+    const std::string warning =
+        "s.rc:32771:8: warning: 'f0.msg' is also written by the section on line 3; the later one "
+        "is kept\noutput f0.msg\n       ^~~~~~\n"
+        "s.rc:32779:8: warning: 'f1.msg' is also written by the section on line 7; the later one "
+        "is kept\noutput f1.msg\n       ^~~~~~\n";
     expect_run("velkc", {"--list-outputs", "s.rc"}, {{EntryKind::File, "s.rc", script}},
                {0, listed, warning, {}});
 }
