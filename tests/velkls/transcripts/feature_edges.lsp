@@ -58,6 +58,12 @@
 <-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":"<any>"}}
 --> {"jsonrpc":"2.0","id":12,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///w/l.rc"},"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":5}},"context":{"diagnostics":[]}}}
 <-- {"id":12,"result":[]}
+# Nor is bbien, where only the second and third letters of begin swapped places
+# would make two edits.
+--> {"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///w/b.rc","languageId":"velkrc","version":1,"text":"begin\nbbien message\noutput a.msg\n1 \"x\"\nend message\nend\n"}}}
+<-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":"<any>"}}
+--> {"jsonrpc":"2.0","id":13,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///w/b.rc"},"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":5}},"context":{"diagnostics":[]}}}
+<-- {"id":13,"result":[]}
 --> {"jsonrpc":"2.0","id":99,"method":"shutdown"}
 <-- {"id":99,"result":null}
 --> {"jsonrpc":"2.0","method":"exit"}
