@@ -64,6 +64,13 @@
 <-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":"<any>"}}
 --> {"jsonrpc":"2.0","id":13,"method":"textDocument/codeAction","params":{"textDocument":{"uri":"file:///w/b.rc"},"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":5}},"context":{"diagnostics":[]}}}
 <-- {"id":13,"result":[]}
+# Percent escapes in the document's path are decoded: in the folder a%62c, which
+# is abc, the output x/../../abc/s.rc is the script itself; in the folder
+# my%20dir, the output x/../../my%20dir/s.rc is not, since that folder is "my dir".
+--> {"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///w/a%62c/s.rc","languageId":"velkrc","version":1,"text":"begin\nbegin color\noutput x/../../abc/s.rc\nend color\nend\n"}}}
+<-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"code":"CANT_OPEN_OUTPUT","range":{"start":{"line":2,"character":7},"end":{"line":2,"character":23}}}]}}
+--> {"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///w/my%20dir/s.rc","languageId":"velkrc","version":1,"text":"begin\nbegin color\noutput x/../../my%20dir/s.rc\nend color\nend\n"}}}
+<-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[]}}
 --> {"jsonrpc":"2.0","id":99,"method":"shutdown"}
 <-- {"id":99,"result":null}
 --> {"jsonrpc":"2.0","method":"exit"}
