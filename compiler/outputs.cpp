@@ -20,7 +20,8 @@ namespace {
 
 // Named temporary files that exist right now, for the signal handler. Only
 // touched with the cleanup signals blocked, so the handler sees a whole table.
-constexpr int kNamedTempMax = 64;
+// Every output a script holds may need one.
+constexpr int kNamedTempMax = kPendingMax;
 char named_temps[kNamedTempMax][kPathMax];
 volatile sig_atomic_t named_temp_count = 0;
 
