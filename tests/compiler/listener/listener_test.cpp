@@ -157,4 +157,66 @@ TEST_F(ListenerTest, SectionWithoutAWritingPassTellsOnlyItself) {
     EXPECT_EQ(recorder.events, head_missing);
 }
 
+// The column, from 1, where `needle` first stands in `line` from `from` on.
+int column_of(const std::string& line, const std::string& needle, size_t from = 0) {
+    return static_cast<int>(line.find(needle, from)) + 1;
+}
+
+// Every text and number of an event at its longest: a 512-letter word taken
+// as a message's text behind another entry, a line input with three texts of
+// 254 characters, a color whose fields are all six-character numbers. A
+// buffer one byte short on the way cuts a text or, in the sanitizer build,
+// overruns.
+TEST_F(ListenerTest, EventsCarryFieldsAtTheirLongest) {
+    std::string word;
+    for (int i = 0; i < 512; ++i)
+        word += static_cast<char>('a' + i % 26);
+    const std::string prompt(254, 'p'), fallback(254, 'd'), format(254, 'f');
+    const std::string linein = "linein 2 prompt \"" + prompt + "\" -32768 -32768 default \"" +
+                               fallback + "\" format \"" + format + "\"";
+    const std::string color = "color -32768 palettergb -32768 -32768 -32768";
+    const std::string script = "begin\n"         // 1
+                               "begin message\n" // 2
+                               "output a.msg\n"  // 3
+                               "2 \"b\"\n"       // 4
+                               "1 " +
+                               word +
+                               "\n"             // 5
+                               "end message\n"  // 6
+                               "begin menu\n"   // 7
+                               "output a.mnu\n" // 8
+                               + linein +
+                               "\n"             // 9
+                               "end menu\n"     // 10
+                               "begin color\n"  // 11
+                               "output a.col\n" // 12
+                               + color +
+                               "\n"          // 13
+                               "end color\n" // 14
+                               "end\n";      // 15
+    Recorder recorder;
+    const CompileListener listener = recorder.listener();
+    EXPECT_EQ(compile_script(open_script(script), CompileOptions{false, &listener}), 0);
+    const auto at = [](int line, int column) {
+        return std::to_string(line) + ":" + std::to_string(column);
+    };
+    const int first = column_of(linein, "-32768");
+    const int second = column_of(linein, "-32768", static_cast<size_t>(first));
+    const int default_quote = column_of(linein, "\"", column_of(linein, "default"));
+    const int format_quote = column_of(linein, "\"", column_of(linein, "format "));
+    const std::vector<std::string> want = {
+        "message 2@4:1 'b'@4:3-4:5 stored 0+4",
+        // The record: a 16-bit length, the 512 letters and a zero byte.
+        "message 1@5:1 '" + word + "'@5:3-5:514 not-a-string stored 4+515",
+        "section message 2:1 2:7 a.msg@3:8-3:12 end 6:5 closed",
+        "linein 2@9:8 at 9:1 '" + prompt + "'@9:17 -32768@" + at(9, first) + " -32768@" +
+            at(9, second) + " '" + fallback + "'@" + at(9, default_quote) + " '" + format + "'@" +
+            at(9, format_quote) + "-" + at(9, static_cast<int>(linein.size())) + " stored",
+        "section menu 7:1 7:7 a.mnu@8:8-8:12 end 10:5 closed",
+        "color 0 -32768@13:7 at 13:1 type 1@13:14 -32768@13:25 -32768 -32768",
+        "section color 11:1 11:7 a.col@12:8-12:12 end 14:5 closed",
+    };
+    EXPECT_EQ(recorder.events, want);
+}
+
 } // namespace
