@@ -4,7 +4,9 @@
 usage: make_lsp_corpus.py TRANSCRIPTS_DIR OUT_DIR
 
 Each transcript's client side (its "-->" messages framed with Content-Length,
-and its "raw" bytes) becomes one seed.
+and its "raw" bytes) becomes one seed, behind a 0 byte: the target reads such
+an input as framed bytes. The same bytes without it are a seed too, read as
+the choices from which the target builds its messages.
 """
 import hashlib
 import pathlib
@@ -28,8 +30,9 @@ def main():
                 data += b"Content-Length: %d\r\n\r\n" % len(body) + body
             elif line.startswith(b"raw "):
                 data += unescape(line[4:])
-        if data:
-            (out / hashlib.sha1(data).hexdigest()).write_bytes(bytes(data))
+        for seed in (b"\x00" + bytes(data), bytes(data)[:4096]):
+            if len(seed) > 1:
+                (out / hashlib.sha1(seed).hexdigest()).write_bytes(seed)
 
 
 if __name__ == "__main__":

@@ -68,9 +68,9 @@ cp "$seeds/compile/." "$seeds/layout/" -r
 run_target layout 15 200000 -max_len=4096
 if ((lsp)); then
     python3 "$root/tests/fuzz/make_lsp_corpus.py" "$root/tests/velkls/transcripts" "$seeds/lsp_messages"
-    mkdir -p "$seeds/lsp_features"
-    cp "$seeds/compile/." "$seeds/lsp_features/" -r
-    run_target lsp_messages 20 2000000 -max_len=8192 -dict="$root/tests/fuzz/velkls.dict"
-    run_target lsp_features 20 200000 -max_len=2048
+    # The features target reads three bytes of choices, then a small script.
+    python3 "$root/tests/fuzz/make_features_corpus.py" "$seeds/compile" "$seeds/lsp_features"
+    run_target lsp_messages 30 3000000 -max_len=8192 -dict="$root/tests/fuzz/velkls.dict"
+    run_target lsp_features 30 300000 -max_len=1024
 fi
 echo "=== fuzzing found nothing"
