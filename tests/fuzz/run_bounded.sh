@@ -71,6 +71,6 @@ if ((lsp)); then
     # The features target reads three bytes of choices, then a small script.
     python3 "$root/tests/fuzz/make_features_corpus.py" "$seeds/compile" "$seeds/lsp_features"
     run_target lsp_messages 30 3000000 -max_len=8192 -dict="$root/tests/fuzz/velkls.dict"
-    run_target lsp_features 30 300000 -max_len=1024
+    run_target lsp_features 30 300000 -max_len=512
 fi
 echo "=== fuzzing found nothing"

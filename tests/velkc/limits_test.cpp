@@ -45,6 +45,14 @@ void expect_run(const std::string& program, const std::vector<std::string>& args
     EXPECT_EQ(e2e::compare_outcome(test_case, e2e::run_in_fresh_folder(test_case.run)), "");
 }
 
+// `prefix` and the decimal digits of `n` (appended, not prepended: GCC 12
+// warns about its own code for "text" + std::string).
+std::string numbered(const char* prefix, long n) {
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
 std::string u16le(size_t value) {
     return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)};
 }
@@ -289,8 +297,8 @@ TEST(VelkcLimits, RunWideTableOfOutputNamesWhenFull) {
     std::string script = "begin\n";
     std::string listed;
     for (int i = 0; i < 8192; ++i) {
-        script += message_section("f" + std::to_string(i) + ".msg");
-        listed += "f" + std::to_string(i) + ".msg\n";
+        script += message_section(numbered("f", i) + ".msg");
+        listed += numbered("f", i) + ".msg\n";
     }
     // Sections of 4 lines from line 2: f0.msg again from line 2 + 4 * 8192 = 32770.
     // Then f1.msg, whose name lies among the first ones kept.

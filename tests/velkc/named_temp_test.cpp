@@ -27,6 +27,14 @@ std::vector<std::string> names_in(const fs::path& dir) {
     return names;
 }
 
+// `prefix` and the decimal digits of `n` (appended, not prepended: GCC 12
+// warns about its own code for "text" + std::string).
+std::string numbered(const char* prefix, long n) {
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
 std::string u16le(unsigned value) {
     return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)};
 }
@@ -137,12 +145,11 @@ TEST_F(NamedTemps, ManyOutputsWithinTheDescriptorLimit) {
     for (int script = 0; script < 3; ++script) {
         std::string text = "begin\n";
         for (int i = 0; i < 100; ++i) {
-            const std::string name =
-                "s" + std::to_string(script) + "o" + std::to_string(i) + ".col";
+            const std::string name = numbered("s", script) + numbered("o", i) + ".col";
             text += color_section(name);
             expected.push_back(name);
         }
-        const std::string name = "s" + std::to_string(script) + ".rc";
+        const std::string name = numbered("s", script) + ".rc";
         write_file(dir_ / "work" / name, text + "end\n");
         args.push_back(name);
         expected.push_back(name);
