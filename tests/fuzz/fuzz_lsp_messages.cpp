@@ -242,8 +242,10 @@ std::string message(Choices& c, int serial) {
     }
     put(m, "method", field(c, method));
     put(m, "params", field(c, params_for(c, method)));
-    if (next(c) == 255) return "[" + m.dump() + "]"; // not an object
-    return m.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // Texts taken from the input may be no UTF-8; the editor would send U+FFFD.
+    std::string body = m.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (next(c) == 255) body = "[" + body + "]"; // not an object
+    return body;
 }
 
 std::string framed_messages(Choices& c) {
