@@ -26,6 +26,7 @@ int run_without_descriptors(const Program& program) {
         close(1);
         const rlimit one{1, 1};
         if (setrlimit(RLIMIT_NOFILE, &one) != 0) _exit(126);
+        alarm(20); // kept across exec: a program that hangs ends as by a signal
         char* const argv[] = {const_cast<char*>(program.path), const_cast<char*>(program.arg),
                               nullptr};
         execv(program.path, argv);
@@ -37,9 +38,13 @@ int run_without_descriptors(const Program& program) {
 }
 
 TEST(NoNullDevice, ProgramsStopWithStatusOne) {
-    std::vector<Program> programs = {{VELKRC_PATH, "-v"},
-                                     {VELKC_PATH, "--version"},
-                                     {VELKDUMP_PATH, "--version"}};
+#ifdef VELK_SANITIZED
+    // The sanitizer runtime, starting before main, spins when it finds no
+    // descriptor; the Release build checks the programs.
+    GTEST_SKIP() << "the sanitizer runtime cannot start without descriptors";
+#endif
+    std::vector<Program> programs = {
+        {VELKRC_PATH, "-v"}, {VELKC_PATH, "--version"}, {VELKDUMP_PATH, "--version"}};
 #ifdef VELKLS_PATH
     programs.push_back({VELKLS_PATH, "--version"});
 #endif
