@@ -22,14 +22,18 @@ struct Step {
     char fresh[kPathMax]; // the new file's temporary name, "" when it has none of ours
     char kept[kPathMax];  // the old version's, "" when the target did not exist
     int old_bytes;        // a copied target's old bytes, in an anonymous file; -1 when none
+    int folder;           // the target's folder, open where names in it need it; -1 when not
     bool renamed;         // the new file now stands at the target (or is copied over it)
 };
 
 Step steps[kCommitMax];
 
 // `folder`/.velkc-PID-N[-BASE].SUFFIX, the target's base name in it where it fits.
+// Where the folder's path leaves no room for the name (a target whose path is
+// nearly as long as a path may be), the folder is opened and the name reached
+// through its descriptor, /proc/self/fd/D/.velkc-...
 void temp_name(char* out, size_t size, const char* target, int32_t index, int attempt,
-               const char* suffix) {
+               const char* suffix, Step& step) {
     char folder[kPathMax];
     folder_of(folder, sizeof folder, target);
     const char* slash = std::strrchr(target, '/');
@@ -44,15 +48,19 @@ void temp_name(char* out, size_t size, const char* target, int32_t index, int at
     const int length = std::snprintf(name, sizeof name, ".velkc-%s-%s.%s", number, base, suffix);
     if (length < 0 || static_cast<size_t>(length) >= sizeof name)
         std::snprintf(name, sizeof name, ".velkc-%s.%s", number, suffix);
-    if (!join_output_path(out, size, folder, name)) out[0] = '\0';
+    if (join_output_path(out, size, folder, name)) return;
+    if (step.folder < 0) step.folder = open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int length_through =
+        step.folder < 0 ? -1 : std::snprintf(out, size, "/proc/self/fd/%d/%s", step.folder, name);
+    if (length_through < 0 || static_cast<size_t>(length_through) >= size) out[0] = '\0';
 }
 
 // Links `from` (relative to `dir`) to a fresh temporary name beside the
 // target; 0 or the errno.
 int link_fresh(int dir, const char* from, int flags, const char* target, int32_t index,
-               const char* suffix, char* out) {
+               const char* suffix, char* out, Step& step) {
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
-        temp_name(out, kPathMax, target, index, attempt, suffix);
+        temp_name(out, kPathMax, target, index, attempt, suffix, step);
         if (out[0] == '\0') return ENAMETOOLONG;
         if (link_file(dir, from, out, flags) == 0) return 0;
         if (errno != EEXIST) break;
@@ -101,10 +109,10 @@ int name_staged(const CommitFile& file, int32_t index, Step& step) {
     char proc[32];
     std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", file.fd);
     const int reason =
-        link_fresh(AT_FDCWD, proc, AT_SYMLINK_FOLLOW, file.target, index, "new", step.fresh);
+        link_fresh(AT_FDCWD, proc, AT_SYMLINK_FOLLOW, file.target, index, "new", step.fresh, step);
     // Without /proc: a privileged process may link the descriptor itself.
     if (reason == ENOENT)
-        return link_fresh(file.fd, "", AT_EMPTY_PATH, file.target, index, "new", step.fresh);
+        return link_fresh(file.fd, "", AT_EMPTY_PATH, file.target, index, "new", step.fresh, step);
     return reason;
 }
 
@@ -120,7 +128,7 @@ int keep_old(const CommitFile& file, int32_t index, Step& step) {
     }
     struct stat st {};
     if (lstat(file.target, &st) != 0) return errno == ENOENT ? 0 : errno;
-    return link_fresh(AT_FDCWD, file.target, 0, file.target, index, "old", step.kept);
+    return link_fresh(AT_FDCWD, file.target, 0, file.target, index, "old", step.kept, step);
 }
 
 const char* new_name(const CommitFile& file, const Step& step) {
@@ -160,6 +168,8 @@ void clean_up(int32_t count) {
         if (!steps[i].renamed) remove_name(steps[i].kept);
         if (steps[i].old_bytes >= 0) close(steps[i].old_bytes);
         steps[i].old_bytes = -1;
+        if (steps[i].folder >= 0) close(steps[i].folder);
+        steps[i].folder = -1;
     }
 }
 
@@ -182,6 +192,7 @@ bool commit_files(const CommitFile* files, int32_t count, CommitFailure& failure
     for (int32_t i = 0; i < count; ++i) {
         steps[i].fresh[0] = steps[i].kept[0] = '\0';
         steps[i].old_bytes = -1;
+        steps[i].folder = -1;
         steps[i].renamed = false;
     }
     for (int32_t i = 0; i < count; ++i) {

@@ -3,6 +3,7 @@
 // lines, columns, severities and texts, in the same order, each once.
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -98,8 +99,10 @@ std::string lay_out(const std::vector<e2e::Entry>& inputs) {
     const std::string root = base;
     for (const e2e::Entry& e : inputs) {
         const std::string path = root + "/" + e.path;
+        std::error_code ignored;
+        // A folder's parents too, as the end-to-end harness makes them (d/e).
         if (e.kind == e2e::EntryKind::Dir)
-            mkdir(path.c_str(), 0700);
+            std::filesystem::create_directories(path, ignored);
         else if (e.kind == e2e::EntryKind::Symlink)
             (void)!symlink(e.content.c_str(), path.c_str());
         else

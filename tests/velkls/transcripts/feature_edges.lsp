@@ -71,13 +71,15 @@
 <-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"code":"CANT_OPEN_OUTPUT","range":{"start":{"line":2,"character":7},"end":{"line":2,"character":23}}}]}}
 --> {"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///w/my%20dir/s.rc","languageId":"velkrc","version":1,"text":"begin\nbegin color\noutput x/../../my%20dir/s.rc\nend color\nend\n"}}}
 <-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[]}}
-# A color statement with every field at its longest, in the outline and its hover.
+# A color statement with every field at its longest, in the outline and its hover:
+# palettergb levels run from 0 to 63, so it shows no colour; its record is the
+# number, the type 1 and the three values, each -32768 as 00 80.
 --> {"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///w/k.rc","languageId":"velkrc","version":1,"text":"begin\nbegin color\noutput k.col\ncolor -32768 palettergb -32768 -32768 -32768\nend color\nend\n"}}}
 <-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[]}}
 --> {"jsonrpc":"2.0","id":14,"method":"textDocument/documentSymbol","params":{"textDocument":{"uri":"file:///w/k.rc"}}}
 <-- {"id":14,"result":[{"name":"k.col","children":[{"name":"color -32768","detail":"palettergb -32768 -32768 -32768"}]}]}
 --> {"jsonrpc":"2.0","id":15,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///w/k.rc"},"position":{"line":3,"character":6}}}
-<-- {"id":15,"result":{"contents":{"value":"color -32768 palettergb -32768 -32768 -32768\ncolor record 0: 10 bytes at offset 8 of the file"},"range":{"start":{"line":3,"character":6},"end":{"line":3,"character":12}}}}
+<-- {"id":15,"result":{"contents":{"value":"color -32768 palettergb -32768 -32768 -32768: no colour, a level lies outside 0 to 63\ncolor record 0, 10 bytes at offset 8 of the file: 00 80 01 00 00 80 00 80 00 80"},"range":{"start":{"line":3,"character":6},"end":{"line":3,"character":12}}}}
 --> {"jsonrpc":"2.0","id":99,"method":"shutdown"}
 <-- {"id":99,"result":null}
 --> {"jsonrpc":"2.0","method":"exit"}
