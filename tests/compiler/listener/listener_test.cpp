@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -217,6 +218,26 @@ TEST_F(ListenerTest, EventsCarryFieldsAtTheirLongest) {
         "section color 11:1 11:7 a.col@12:8-12:12 end 14:5 closed",
     };
     EXPECT_EQ(recorder.events, want);
+}
+
+// Words of 512 letters where a line input's three texts belong: each is
+// reported and read on, and the listener is told each whole, a text of the
+// longest a symbol holds.
+TEST_F(ListenerTest, LineInputTextsAsLongAsASymbolIsAreToldWhole) {
+    const std::string word(512, 'w');
+    const std::string script = "begin\nbegin menu\noutput a.mnu\nlinein 2 prompt " + word +
+                               " 1 2 default " + word + " format " + word + "\nend menu\nend\n";
+    Recorder recorder;
+    const CompileListener listener = recorder.listener();
+    compile_script(open_script(script), CompileOptions{false, &listener});
+    const auto told = std::find_if(recorder.events.begin(), recorder.events.end(),
+                                   [](const std::string& e) { return e.starts_with("linein 2@"); });
+    ASSERT_NE(told, recorder.events.end());
+    const std::string quoted = "'" + word + "'";
+    size_t count = 0;
+    for (size_t at = told->find(quoted); at != std::string::npos; at = told->find(quoted, at + 1))
+        ++count;
+    EXPECT_EQ(count, 3u) << *told;
 }
 
 } // namespace
