@@ -67,10 +67,29 @@
 # Percent escapes in the document's path are decoded: in the folder a%62c, which
 # is abc, the output x/../../abc/s.rc is the script itself; in the folder
 # my%20dir, the output x/../../my%20dir/s.rc is not, since that folder is "my dir".
+# A request about each document makes the server compile it before the next:
+# the section that cannot create its output stops behind the name (line 2).
 --> {"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///w/a%62c/s.rc","languageId":"velkrc","version":1,"text":"begin\nbegin color\noutput x/../../abc/s.rc\nend color\nend\n"}}}
 <-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"code":"CANT_OPEN_OUTPUT","range":{"start":{"line":2,"character":7},"end":{"line":2,"character":23}}}]}}
+--> {"jsonrpc":"2.0","id":16,"method":"textDocument/foldingRange","params":{"textDocument":{"uri":"file:///w/a%62c/s.rc"}}}
+<-- {"id":16,"result":[{"startLine":1,"endLine":2}]}
 --> {"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///w/my%20dir/s.rc","languageId":"velkrc","version":1,"text":"begin\nbegin color\noutput x/../../my%20dir/s.rc\nend color\nend\n"}}}
 <-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[]}}
+--> {"jsonrpc":"2.0","id":17,"method":"textDocument/foldingRange","params":{"textDocument":{"uri":"file:///w/my%20dir/s.rc"}}}
+<-- {"id":17,"result":[{"startLine":1,"endLine":3}]}
+# Percent escapes in the document's path are decoded: in the folder a%62c, which
+# is abc, the output x/../../abc/s.rc is the script itself; in the folder
+# my%20dir, the output x/../../my%20dir/s.rc is not, since that folder is "my dir".
+# A request about each document makes the server compile it before the next:
+# the section that cannot create its output stops behind the name (line 2).
+--> {"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///w/a%62c/s.rc","languageId":"velkrc","version":1,"text":"begin\nbegin color\noutput x/../../abc/s.rc\nend color\nend\n"}}}
+<-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[{"code":"CANT_OPEN_OUTPUT","range":{"start":{"line":2,"character":7},"end":{"line":2,"character":23}}}]}}
+--> {"jsonrpc":"2.0","id":16,"method":"textDocument/foldingRange","params":{"textDocument":{"uri":"file:///w/a%62c/s.rc"}}}
+<-- {"id":16,"result":[{"startLine":1,"endLine":2}]}
+--> {"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///w/my%20dir/s.rc","languageId":"velkrc","version":1,"text":"begin\nbegin color\noutput x/../../my%20dir/s.rc\nend color\nend\n"}}}
+<-- {"method":"textDocument/publishDiagnostics","params":{"diagnostics":[]}}
+--> {"jsonrpc":"2.0","id":17,"method":"textDocument/foldingRange","params":{"textDocument":{"uri":"file:///w/my%20dir/s.rc"}}}
+<-- {"id":17,"result":[{"startLine":1,"endLine":3}]}
 # A color statement with every field at its longest, in the outline and its hover:
 # palettergb levels run from 0 to 63, so it shows no colour; its record is the
 # number, the type 1 and the three values, each -32768 as 00 80.
