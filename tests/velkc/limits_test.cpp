@@ -117,7 +117,7 @@ TEST(VelkcLimits, LongSourceLinesAreShownCutAtTheLimit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // The unknown section keyword, then a comment that fills the line.
-        const std::string head = "begin colour /*";
+        const std::string head = "begin zzzzzz /*";
         const std::string line = head + std::string(c.length - head.size() - 2, 'c') + "*/";
         ASSERT_EQ(line.size(), c.length);
         const std::string eol = c.end;
@@ -125,7 +125,7 @@ TEST(VelkcLimits, LongSourceLinesAreShownCutAtTheLimit) {
                    {{EntryKind::File, "s.rc", "begin" + eol + line + eol + "end" + eol}},
                    {1,
                     "",
-                    "s.rc:2:7: error: the word 'colour' names no section: expected 'message', "
+                    "s.rc:2:7: error: the word 'zzzzzz' names no section: expected 'message', "
                     "'menu' or 'color'\n" +
                         line.substr(0, c.shown) + "\n      ^~~~~~\n",
                     {}});
@@ -229,14 +229,10 @@ TEST_F(VelkcDeepPaths, JoinedOutputPathsUpToTheLimit) {
 
     const std::string over = long_folder(4095 - 5, 'n');
     ASSERT_TRUE(make_folders(dir_, over));
-    // The name stands on line 3 from column 8. The section gives up behind it,
-    // and the frame reads the entry as a section head and its keyword.
+    // The name stands on line 3 from column 8; the section is read on behind it.
     EXPECT_EQ(run({"-o", over, "s.rc"}), 1);
     EXPECT_EQ(err_, "s.rc:3:8: error: cannot create the output file 'x.msg': File name too long\n"
-                    "output x.msg\n       ^~~~~\n"
-                    "s.rc:4:1: error: expected 'begin', found the number 1\n1 \"a\"\n^\n"
-                    "s.rc:4:3: error: the string \"a\" names no section: expected 'message', "
-                    "'menu' or 'color'\n1 \"a\"\n  ^~~\n");
+                    "output x.msg\n       ^~~~~\n");
     EXPECT_EQ(out_, "");
     EXPECT_EQ(read_deep_file(dir_, over + "/x.msg"), "(none)");
 }
