@@ -57,20 +57,6 @@ void report_unreadable(const VelkcOptions& options, bool color, const ScriptName
     print_velkc_script_error(color, text);
 }
 
-// Colour as compilers do: on request, or on a terminal unless NO_COLOR is set.
-bool use_color(const VelkcOptions& options) {
-    switch (options.color) {
-    case ColorChoice::ALWAYS: return true;
-    case ColorChoice::NEVER: return false;
-    case ColorChoice::AUTO: break;
-    }
-    const char* no_color = std::getenv("NO_COLOR");
-    if (no_color != nullptr && no_color[0] != '\0') return false;
-    const char* term = std::getenv("TERM");
-    if (term != nullptr && std::strcmp(term, "dumb") == 0) return false;
-    return isatty(fileno(console().err)) != 0;
-}
-
 void report_unwritten(const VelkcOptions& options, bool color, const UnwrittenOutput& output) {
     if (options.diagnostics == DiagnosticForm::CLASSIC) {
         console_print(ConsoleStream::ERR, "Can't write ");
@@ -159,24 +145,19 @@ SarifLog* start_log(const VelkcOptions& options) {
 int finish(int status, SarifLog* log = nullptr, const char* log_path = nullptr) {
     output_target() = classic_output_target();
     largest_mode = 0;
-    errno = 0;
-    const bool out_failed = std::fflush(console().out) != 0 || std::ferror(console().out) != 0;
-    if (out_failed) {
-        char text[256];
-        std::snprintf(text, sizeof text, "cannot write the standard output: %s",
-                      std::strerror(errno != 0 ? errno : EIO));
+    char text[256];
+    if (cli_output_failed(console().out, text, sizeof text)) {
         print_velkc_error(false, text);
-        std::clearerr(console().out);
         if (status == kStatusDone) status = kStatusFailed;
     }
     // The log is complete: what goes wrong from here on is a GNU line.
     route_velkc_errors(nullptr, DiagnosticForm::GNU);
     if (log != nullptr) {
         if (const int reason = finish_sarif_log(*log, status); reason != 0) {
-            char text[4096 + 256];
-            std::snprintf(text, sizeof text, "cannot write the SARIF log '%s': %s", log_path,
+            char failure[4096 + 256];
+            std::snprintf(failure, sizeof failure, "cannot write the SARIF log '%s': %s", log_path,
                           std::strerror(reason));
-            print_velkc_error(false, text);
+            print_velkc_error(false, failure);
             status = kStatusFailed;
         }
     }
@@ -199,7 +180,7 @@ int velkc_main(int argc, char** argv) {
         return finish(kStatusDone);
     }
     largest_mode = options.highest ? 1 : 0;
-    const bool color = use_color(options);
+    const bool color = cli_color_on(options.color, console().err);
     SarifLog* log = start_log(options);
     if (log == nullptr && options.sarif_output != nullptr) return finish(kStatusFailed);
     route_velkc_errors(log, options.diagnostics);

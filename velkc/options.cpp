@@ -7,6 +7,7 @@
 #include <cstring>
 #include <getopt.h>
 
+#include "cli/cli.h"
 #include "compiler/compile_script.h" // kDefaultMaxErrors
 #include "script/console.h"
 
@@ -73,17 +74,7 @@ constexpr char kHelpText[] =
     "for a wrong command line.\n";
 
 int wrong(const char* format, const char* what) {
-    char text[1024];
-    std::snprintf(text, sizeof text, format, what);
-    console_print(ConsoleStream::ERR, "velkc: error: ");
-    console_print(ConsoleStream::ERR, text);
-    console_print(ConsoleStream::ERR, "\nTry 'velkc --help' for more information.\n");
-    return kStatusWrongCommandLine;
-}
-
-// The option as the user wrote it, for reports: "-o" or "--output-dir".
-const char* written_option(char** argv, int index) {
-    return argv[index] != nullptr ? argv[index] : "?";
+    return cli_wrong("velkc", format, what);
 }
 
 int take_diagnostics(const char* value, VelkcOptions& options) {
@@ -110,46 +101,9 @@ int take_max_errors(const char* value, VelkcOptions& options) {
 }
 
 int take_color(const char* value, VelkcOptions& options) {
-    if (std::strcmp(value, "auto") == 0) {
-        options.color = ColorChoice::AUTO;
-    } else if (std::strcmp(value, "always") == 0) {
-        options.color = ColorChoice::ALWAYS;
-    } else if (std::strcmp(value, "never") == 0) {
-        options.color = ColorChoice::NEVER;
-    } else {
+    if (!cli_take_color(value, options.color))
         return wrong("unknown colour choice '%s' (auto, always or never)", value);
-    }
     return 0;
-}
-
-// The long option whose value getopt_long returns as `val`, or nullptr.
-const option* long_option_of(int val) {
-    for (const option* o = kLongOptions; o->name != nullptr; ++o)
-        if (o->val == val) return o;
-    return nullptr;
-}
-
-// What getopt_long refused. It sets optopt to the letter of an unknown short
-// option, to the value of a long option given an argument it takes none of
-// (a value no short option of its own has an error for), and to 0 for a long
-// option it does not know or cannot tell from a shorter name.
-int wrong_option(char** argv) {
-    if (optopt == 'h' || optopt == 'E' || optopt >= 256) {
-        const option* o = long_option_of(optopt);
-        return wrong("option '--%s' takes no argument", o != nullptr ? o->name : "?");
-    }
-    if (optopt != 0) {
-        const char letter[3] = {'-', static_cast<char>(optopt), '\0'};
-        return wrong("unknown option '%s'", letter);
-    }
-    const char* written = written_option(argv, optind - 1);
-    const char* name = std::strncmp(written, "--", 2) == 0 ? written + 2 : written;
-    const size_t length = std::strcspn(name, "=");
-    int matches = 0;
-    for (const option* o = kLongOptions; o->name != nullptr; ++o)
-        matches += std::strncmp(o->name, name, length) == 0 ? 1 : 0;
-    if (length > 0 && matches > 1) return wrong("option '%s' is ambiguous", written);
-    return wrong("unknown option '%s'", written);
 }
 
 int take_option(int ch, char** argv, VelkcOptions& options) {
@@ -177,8 +131,7 @@ int take_option(int ch, char** argv, VelkcOptions& options) {
         if (optarg[0] == '\0') return wrong("%s", "the SARIF log's name is empty");
         options.sarif_output = optarg;
         return 0;
-    case ':': return wrong("option '%s' needs an argument", written_option(argv, optind - 1));
-    default: return wrong_option(argv);
+    default: return cli_wrong_option("velkc", ch, argv, kLongOptions);
     }
 }
 
@@ -216,5 +169,7 @@ void print_velkc_help() {
 }
 
 void print_velkc_version() {
-    console_print(ConsoleStream::OUT, "velkc (velkrc) " VELKC_VERSION "\n");
+    char line[64];
+    cli_version_line("velkc", line, sizeof line);
+    console_print(ConsoleStream::OUT, line);
 }

@@ -1,8 +1,8 @@
 #pragma once
+#include "cli/cli.h" // ColorChoice, kStatusWrongCommandLine
 
 // velkc's command line: GNU-style options, then the scripts.
 enum class DiagnosticForm { GNU, CLASSIC, SARIF };
-enum class ColorChoice { AUTO, ALWAYS, NEVER };
 
 struct VelkcOptions {
     const char* output_dir; // nullptr: the current folder, where names are not checked
@@ -19,8 +19,6 @@ struct VelkcOptions {
     int max_errors;   // errors of a script reported before the rest is given up; 0: no limit
     int first_script; // index in argv of the first script; argc when there is none
 };
-
-inline constexpr int kStatusWrongCommandLine = 2;
 
 // Reads the options of argv, which it may reorder so that the scripts come
 // last. 0 when they are sound; else kStatusWrongCommandLine after reporting.

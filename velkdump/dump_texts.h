@@ -16,7 +16,6 @@ inline constexpr char kUsage[] =
     "      --color=WHEN   swatches in colour: auto (on a terminal), always, never\n"
     "      --html         write one HTML page that shows the files instead\n"
     "  --                 end the options: every later argument is a FILE\n";
-inline constexpr char kVersion[] = "velkdump (velkrc) %s\n";
 inline constexpr char kErrUnknownOption[] = "velkdump: unknown option '%s'\n";
 inline constexpr char kErrUnknownLetter[] = "velkdump: unknown option '-%c'\n";
 inline constexpr char kErrNeedsArgument[] = "velkdump: option '%s' needs %s\n";
@@ -24,7 +23,6 @@ inline constexpr char kErrTakesNoArgument[] = "velkdump: option '--%s' takes no 
 inline constexpr char kErrTwoModes[] = "velkdump: --preview and --html cannot be given together\n";
 inline constexpr char kErrColorChoice[] =
     "velkdump: unknown colour choice '%s' (auto, always or never)\n";
-inline constexpr char kTryHelp[] = "Try 'velkdump --help' for more information.\n";
 inline constexpr char kErrFileLine[] = "velkdump: %s\n";
 inline constexpr char kErrCantOpenOutput[] = "velkdump: can't open the output %s: %s\n";
 inline constexpr char kErrCantWrite[] = "velkdump: can't write the output: %s\n";

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cli.h"
 #include "resource/resource_file.h"
 #include "script/script_text.h"
 #include "velkdump/dump_sections.h"
@@ -30,13 +31,12 @@ inline constexpr int kOptionHtml = 258;
 inline constexpr int kOptionColor = 259;
 
 enum class Mode { script, preview, html };
-enum class ColorChoice { automatic, always, never };
 
 struct Options {
     std::vector<const char*> files;
     const char* output = nullptr; // nullptr: standard output
     Mode mode = Mode::script;
-    ColorChoice color = ColorChoice::automatic;
+    ColorChoice color = ColorChoice::AUTO;
 };
 
 const option kLongOptions[] = {
@@ -52,7 +52,7 @@ const option kLongOptions[] = {
 // A wrong command line: the reason has been printed, one line; the usage is
 // one --help away.
 int usage_error(std::FILE* err) {
-    std::fputs(kTryHelp, err);
+    cli_try_help(err, "velkdump");
     return kStatusUsage;
 }
 
@@ -67,13 +67,7 @@ int take_mode(Mode mode, Options& options, std::FILE* err) {
 }
 
 int take_color(const char* value, Options& options, std::FILE* err) {
-    if (std::strcmp(value, "auto") == 0) {
-        options.color = ColorChoice::automatic;
-    } else if (std::strcmp(value, "always") == 0) {
-        options.color = ColorChoice::always;
-    } else if (std::strcmp(value, "never") == 0) {
-        options.color = ColorChoice::never;
-    } else {
+    if (!cli_take_color(value, options.color)) {
         std::fprintf(err, kErrColorChoice, value);
         return usage_error(err);
     }
@@ -83,28 +77,20 @@ int take_color(const char* value, Options& options, std::FILE* err) {
 // What --help and --version print is the result of the run: one that did not
 // reach standard output fails it.
 int print_info(const char* text, std::FILE* out, std::FILE* err) {
-    errno = 0;
-    if (std::fputs(text, out) >= 0 && std::fflush(out) == 0 && std::ferror(out) == 0) {
-        return kStatusOk;
-    }
+    if (cli_print_result(text, out)) return kStatusOk;
     std::fprintf(err, kErrCantWrite, std::strerror(errno != 0 ? errno : EIO));
     return kStatusFailed;
 }
 
-// getopt_long sets optopt to the value of a long option given an argument it
-// takes none of, to the letter of an unknown short option, and to 0 for an
-// unknown long one.
+// velkdump does not tell an ambiguous option from an unknown one.
 int wrong_option(char** args, std::FILE* err) {
-    for (const option* o = kLongOptions; o->name != nullptr; ++o) {
-        if (optopt != 0 && o->val == optopt && o->has_arg == no_argument) {
-            std::fprintf(err, kErrTakesNoArgument, o->name);
-            return usage_error(err);
-        }
-    }
-    if (optopt != 0) {
-        std::fprintf(err, kErrUnknownLetter, optopt);
-    } else {
-        std::fprintf(err, kErrUnknownOption, args[optind - 1]);
+    const Refusal refusal = cli_refusal('?', args, kLongOptions);
+    switch (refusal.kind) {
+    case RefusalKind::TAKES_NO_ARGUMENT:
+        std::fprintf(err, kErrTakesNoArgument, refusal.option);
+        break;
+    case RefusalKind::UNKNOWN_LETTER: std::fprintf(err, kErrUnknownLetter, refusal.letter); break;
+    default: std::fprintf(err, kErrUnknownOption, refusal.option); break;
     }
     return usage_error(err);
 }
@@ -127,7 +113,7 @@ int parse_options(int argc, const char* const* argv, Options& options, std::FILE
         case 'h': return print_info(kUsage, out, err);
         case kOptionVersion: {
             char version[64];
-            std::snprintf(version, sizeof version, kVersion, VELKRC_VERSION);
+            cli_version_line("velkdump", version, sizeof version);
             return print_info(version, out, err);
         }
         case 'o': options.output = optarg; break;
@@ -212,15 +198,11 @@ bool add_file(const char* path, std::FILE* in, const Options& options, ColorDept
 // Colour as velkc colours: on request, or on a terminal unless NO_COLOR is
 // set; 24 bits where the terminal says it takes them.
 ColorDepth color_depth(const Options& options, std::FILE* out) {
-    if (options.mode != Mode::preview || options.color == ColorChoice::never)
+    if (options.mode != Mode::preview || options.color == ColorChoice::NEVER)
         return ColorDepth::none;
-    if (options.color == ColorChoice::automatic) {
-        const char* no_color = std::getenv("NO_COLOR");
-        if (no_color != nullptr && no_color[0] != '\0') return ColorDepth::none;
-        const char* term = std::getenv("TERM");
-        if (term != nullptr && std::strcmp(term, "dumb") == 0) return ColorDepth::none;
-        if (options.output != nullptr || isatty(fileno(out)) == 0) return ColorDepth::none;
-    }
+    // Only standard output may be a terminal: a file of -o is none.
+    if (!cli_color_on(options.color, options.output != nullptr ? nullptr : out))
+        return ColorDepth::none;
     const char* colorterm = std::getenv("COLORTERM");
     const bool truecolor = colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 ||
                                                     std::strcmp(colorterm, "24bit") == 0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "cli/cli.h"
 #include "layout/layout.h"
 #include "script/console.h"
 #include "velkfmt/files.h"
@@ -88,13 +89,9 @@ bool format_one(const VelkfmtOptions& options, const char* argument) {
 }
 
 int finish(int status) {
-    errno = 0;
-    if (std::fflush(console().out) != 0 || std::ferror(console().out) != 0) {
-        char text[256];
-        std::snprintf(text, sizeof text, "cannot write the standard output: %s",
-                      std::strerror(errno != 0 ? errno : EIO));
+    char text[256];
+    if (cli_output_failed(console().out, text, sizeof text)) {
         print_velkfmt_error(text);
-        std::clearerr(console().out);
         if (status == kStatusDone) status = kStatusFailed;
     }
     std::fflush(console().err);

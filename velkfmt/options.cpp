@@ -6,6 +6,7 @@
 #include <cstring>
 #include <getopt.h>
 
+#include "cli/cli.h"
 #include "script/console.h"
 
 namespace {
@@ -52,16 +53,7 @@ constexpr char kHelpText[] =
     "wrong command line.\n";
 
 int wrong(const char* format, const char* what) {
-    char text[1024];
-    std::snprintf(text, sizeof text, format, what);
-    console_print(ConsoleStream::ERR, "velkfmt: error: ");
-    console_print(ConsoleStream::ERR, text);
-    console_print(ConsoleStream::ERR, "\nTry 'velkfmt --help' for more information.\n");
-    return kStatusWrongCommandLine;
-}
-
-const char* written_option(char** argv, int index) {
-    return argv[index] != nullptr ? argv[index] : "?";
+    return cli_wrong("velkfmt", format, what);
 }
 
 // A line number from 1: digits only.
@@ -88,32 +80,6 @@ int take_lines(const char* value, VelkfmtOptions& options) {
     return 0;
 }
 
-const option* long_option_of(int val) {
-    for (const option* o = kLongOptions; o->name != nullptr; ++o)
-        if (o->val == val) return o;
-    return nullptr;
-}
-
-// What getopt_long refused (see velkc's options for what optopt then holds).
-int wrong_option(char** argv) {
-    if (optopt == 'h' || optopt == 'i' || optopt >= 256) {
-        const option* o = long_option_of(optopt);
-        return wrong("option '--%s' takes no argument", o != nullptr ? o->name : "?");
-    }
-    if (optopt != 0) {
-        const char letter[3] = {'-', static_cast<char>(optopt), '\0'};
-        return wrong("unknown option '%s'", letter);
-    }
-    const char* written = written_option(argv, optind - 1);
-    const char* name = std::strncmp(written, "--", 2) == 0 ? written + 2 : written;
-    const size_t length = std::strcspn(name, "=");
-    int matches = 0;
-    for (const option* o = kLongOptions; o->name != nullptr; ++o)
-        matches += std::strncmp(o->name, name, length) == 0 ? 1 : 0;
-    if (length > 0 && matches > 1) return wrong("option '%s' is ambiguous", written);
-    return wrong("unknown option '%s'", written);
-}
-
 int take_option(int ch, char** argv, VelkfmtOptions& options) {
     switch (ch) {
     case 'i': options.in_place = true; return 0;
@@ -122,8 +88,7 @@ int take_option(int ch, char** argv, VelkfmtOptions& options) {
     case kDiff: options.diff = true; return 0;
     case kLines: return take_lines(optarg, options);
     case kVersion: options.version = true; return 0;
-    case ':': return wrong("option '%s' needs an argument", written_option(argv, optind - 1));
-    default: return wrong_option(argv);
+    default: return cli_wrong_option("velkfmt", ch, argv, kLongOptions);
     }
 }
 
@@ -156,5 +121,7 @@ void print_velkfmt_help() {
 }
 
 void print_velkfmt_version() {
-    console_print(ConsoleStream::OUT, "velkfmt (velkrc) " VELKFMT_VERSION "\n");
+    char line[64];
+    cli_version_line("velkfmt", line, sizeof line);
+    console_print(ConsoleStream::OUT, line);
 }

@@ -1,9 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "cli/cli.h" // kStatusWrongCommandLine
 #include "layout/layout.h"
-
-inline constexpr int kStatusWrongCommandLine = 2;
 
 struct VelkfmtOptions {
     bool in_place;

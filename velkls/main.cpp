@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "cli/cli.h"
 #include "platform/platform.h"
 #include "velkls/server.h"
 
@@ -11,21 +12,18 @@ namespace {
 constexpr char kUsage[] = "usage: velkls [--stdio]\n"
                           "A language server for resource scripts: it speaks the language server\n"
                           "protocol on standard input and output. An editor starts it.\n";
-constexpr char kVersion[] = "velkls (velkrc) " VELKLS_VERSION "\n";
-constexpr int kStatusWrongCommandLine = 2;
 
 // What --help and --version print is the run's result: one that did not
 // reach standard output (a closed one among them) fails the run.
 int print_info(const char* text) {
-    if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
-        return 0;
+    if (cli_print_result(text, stdout)) return 0;
     std::fputs("velkls: cannot write to standard output\n", stderr);
     return 1;
 }
 
 int wrong(const char* format, const char* argument) {
     std::fprintf(stderr, format, argument);
-    std::fputs("Try 'velkls --help' for more information.\n", stderr);
+    cli_try_help(stderr, "velkls");
     return kStatusWrongCommandLine;
 }
 
@@ -48,7 +46,9 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
             return print_info(kUsage);
         } else if (std::strcmp(arg, "--version") == 0) {
-            return print_info(kVersion);
+            char version[64];
+            cli_version_line("velkls", version, sizeof version);
+            return print_info(version);
         } else {
             return wrong("velkls: unknown option '%s'\n", arg);
         }

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <getopt.h>
+
+// The manners the programs' command lines share, GNU's: how a wrong command
+// line is reported, the --version line, the colour choice and a standard output
+// that could not be written.
+
+inline constexpr int kStatusWrongCommandLine = 2;
+
+// "PROGRAM: error: TEXT" (TEXT being `format` with `what`), then "Try
+// 'PROGRAM --help' for more information." on the error stream; returns
+// kStatusWrongCommandLine.
+int cli_wrong(const char* program, const char* format, const char* what);
+// The "Try 'PROGRAM --help' ..." line alone.
+void cli_try_help(std::FILE* err, const char* program);
+
+// What getopt_long refused when it returned ':' or '?' (after opterr = 0).
+enum class RefusalKind { NEEDS_ARGUMENT, TAKES_NO_ARGUMENT, UNKNOWN_LETTER, UNKNOWN, AMBIGUOUS };
+struct Refusal {
+    RefusalKind kind;
+    const char* option; // the long option's name, or the argument as written
+    char letter;        // an unknown short option's letter
+};
+Refusal cli_refusal(int ch, char** argv, const option* long_options);
+// The refusal reported with cli_wrong.
+int cli_wrong_option(const char* program, int ch, char** argv, const option* long_options);
+
+// "PROGRAM (velkrc) VERSION\n".
+void cli_version_line(const char* program, char* line, size_t size);
+
+// --color=WHEN.
+enum class ColorChoice { AUTO, ALWAYS, NEVER };
+// False for a word that is none of auto, always and never.
+bool cli_take_color(const char* value, ColorChoice& choice);
+// Colour as compilers colour: on request, or, for AUTO, on a terminal
+// (`stream` nullptr: none) unless NO_COLOR is set or TERM is dumb.
+bool cli_color_on(ColorChoice choice, std::FILE* stream);
+
+// Writes `text` to `out` and flushes it: what --help and --version print is
+// the run's result. False, errno telling why when it can, when it did not
+// all get there.
+bool cli_print_result(const char* text, std::FILE* out);
+// Flushes `out`; when anything written to it was lost, puts "cannot write
+// the standard output: REASON" into `text`, clears the stream's error and
+// returns true.
+bool cli_output_failed(std::FILE* out, char* text, size_t size);
