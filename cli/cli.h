@@ -1,11 +1,13 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <getopt.h>
 
 // The manners the programs' command lines share, GNU's: how a wrong command
-// line is reported, the --version line, the colour choice and a standard output
-// that could not be written.
+// line is reported, the --version line, the colour choice, a standard output
+// that could not be written, and the source line with a caret under a
+// report's place.
 
 inline constexpr int kStatusWrongCommandLine = 2;
 
@@ -46,3 +48,19 @@ bool cli_print_result(const char* text, std::FILE* out);
 // the standard output: REASON" into `text`, clears the stream's error and
 // returns true.
 bool cli_output_failed(std::FILE* out, char* text, size_t size);
+
+// A source line is shown under a report up to this many bytes; a longer one is shown cut.
+inline constexpr int kShownLineMax = 4096;
+
+// The bytes of a source line shown under a report: `length` bytes up to its
+// line feed, less a CR before it; a Ctrl-Z ends the input.
+int cli_shown_line_length(const char* line, int length);
+// The marks under a shown line of `length` bytes for a place at `column`
+// (from 1) whose last byte on the line is at `end_column` (0: none there):
+// blanks, tabs copied, under the characters before it, then a caret under
+// its first character and tildes under the rest, as many as the characters
+// take columns on a terminal. `marks` has room for 2 * length + 2; returns
+// how many it holds and sets `caret` to where the caret is, or returns 0
+// when the column lies outside the line, which is then not shown.
+int cli_place_marks(const char* line, int length, int64_t column, int64_t end_column, char* marks,
+                    int& caret);

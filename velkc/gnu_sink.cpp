@@ -6,9 +6,9 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "cli/cli.h"
 #include "compiler/output_target.h"
 #include "script/console.h"
-#include "script/display_width.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ constexpr char kCyan[] = "\033[1;36m";
 constexpr char kGreen[] = "\033[1;32m";
 constexpr char kReset[] = "\033[0m";
 
-// A source line is shown up to this many bytes; a longer one is shown cut.
-constexpr int kShownLineMax = static_cast<int>(sizeof VelkcSink::shown_line);
+static_assert(sizeof VelkcSink::shown_line == kShownLineMax);
 
 // A report is gathered here and written to the error stream in one piece:
 // a write per part of it would cost more than the rest of the report.
@@ -139,37 +138,7 @@ int read_line(int fd, int64_t offset, char* line) {
         }
         length += static_cast<int>(got);
     }
-    // A CR before the line feed belongs to the line end; Ctrl-Z ends the input.
-    const void* stop = std::memchr(line, 26, static_cast<size_t>(length));
-    if (stop != nullptr) length = static_cast<int>(static_cast<const char*>(stop) - line);
-    if (length > 0 && line[length - 1] == '\r') --length;
-    return length;
-}
-
-// Marks for the characters of line[from, to): blanks (tabs copied) before the
-// symbol, a caret and tildes under it, as many as the characters take
-// columns on a terminal. Before the symbol, a character that runs past `to`
-// is left out and `from` set to its start, so that a place inside a character
-// is shown under it; under the symbol it is taken whole.
-int put_marks(char* marks, const char* line, int length, int& from, int to, bool symbol) {
-    int used = 0;
-    for (int i = from; i < to;) {
-        int size = 1;
-        int columns = character_columns(line + i, length - i, size);
-        if (i + size > to && !symbol) {
-            from = i;
-            break;
-        }
-        const char blank = line[i] == '\t' ? '\t' : ' ';
-        if (symbol && used == 0 && columns == 0) columns = 1;
-        for (int k = 0; k < columns; ++k) {
-            const char mark = !symbol ? blank : used == 0 ? '^' : '~';
-            marks[used++] = mark;
-        }
-        i += size;
-        if (!symbol) from = i;
-    }
-    return used;
+    return cli_shown_line_length(line, length);
 }
 
 // The source line, then a caret under the place's first character and tildes
@@ -183,22 +152,17 @@ void show_source(VelkcSink& sink, const ReportPlace& place) {
     }
     const char* line = sink.shown_line;
     const int length = sink.shown_length;
-    const int64_t column = place.begin.column;
-    if (column < 1 || column > length + 1) return;
-    err(line, static_cast<size_t>(length));
-    err('\n');
     // Two columns a byte at most, and a caret past the line's end.
     static char marks[2 * kShownLineMax + 2];
-    int start = 0;
-    err(marks, static_cast<size_t>(
-                   put_marks(marks, line, length, start, static_cast<int>(column - 1), false)));
-    int last = static_cast<int>(column);
-    if (place.end.line == place.begin.line && place.end.column > column)
-        last = static_cast<int>(place.end.column < length ? place.end.column : length);
-    int used = start < length ? put_marks(marks, line, length, start, last, true) : 0;
-    if (used == 0) marks[used++] = '^';
+    const int64_t end_column = place.end.line == place.begin.line ? place.end.column : 0;
+    int caret = 0;
+    const int used = cli_place_marks(line, length, place.begin.column, end_column, marks, caret);
+    if (used == 0) return;
+    err(line, static_cast<size_t>(length));
+    err('\n');
+    err(marks, static_cast<size_t>(caret));
     if (sink.color) err(kGreen);
-    err(marks, static_cast<size_t>(used));
+    err(marks + caret, static_cast<size_t>(used - caret));
     if (sink.color) err(kReset);
     err('\n');
 }
