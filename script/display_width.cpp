@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "script/utf8.h"
+
 namespace {
 
 struct Range {
@@ -37,16 +39,12 @@ bool in_ranges(const Range (&ranges)[N], uint32_t code) {
 // The code point of the UTF-8 sequence at `bytes`, or -1 when the bytes are
 // no complete, shortest and valid sequence of 2 to 4 bytes.
 int32_t decode(const unsigned char* bytes, int available, int& size) {
-    const unsigned char lead = bytes[0];
-    size = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (lead > 0xF4 || size == 0 || size > available) return -1;
-    uint32_t code = lead & (0x7Fu >> size);
-    for (int i = 1; i < size; ++i) {
-        if ((bytes[i] & 0xC0) != 0x80) return -1;
+    const size_t length = utf8_sequence_length(bytes, static_cast<size_t>(available));
+    if (length < 2) return -1;
+    size = static_cast<int>(length);
+    uint32_t code = bytes[0] & (0x7Fu >> size);
+    for (int i = 1; i < size; ++i)
         code = code << 6 | (bytes[i] & 0x3Fu);
-    }
-    constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[size] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
     return static_cast<int32_t>(code);
 }
 

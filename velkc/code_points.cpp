@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-#include "velkc/utf8.h"
+#include "script/utf8.h"
 
 namespace {
 

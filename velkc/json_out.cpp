@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "script/console.h"
-#include "velkc/utf8.h"
+#include "script/utf8.h"
 
 namespace {
 
