@@ -72,27 +72,6 @@ void gather_report(void* state, const Report& report) {
             related.end.line == related.begin.line ? related.end.column : 0, "first used here"});
 }
 
-// The text in an anonymous file the reader can seek in.
-int text_file(std::string_view text) {
-    const int fd = open_temp_file();
-    if (fd < 0) return -1;
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            close(fd);
-            return -1;
-        }
-        done += static_cast<size_t>(put);
-    }
-    if (lseek(fd, 0, SEEK_SET) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // Nothing the compile prints reaches the caller's streams.
 std::FILE* quiet_stream() {
     static std::FILE* quiet = std::fopen("/dev/null", "w");
@@ -220,7 +199,8 @@ bool fits(std::string_view text, const ScriptPieces& out) {
 bool read_pieces(std::string_view text, const char* name, ScriptPieces& out, int given) {
     out = ScriptPieces{{}, {}, {}, 0, -1};
     if (static_cast<int64_t>(text.size()) > kLayoutTextMax) return false;
-    const int fd = given >= 0 ? reread_file(given) : text_file(text);
+    const int fd = given >= 0 ? reread_file(given)
+                              : fill_temp_file(open_temp_file(), text.data(), text.size());
     if (fd < 0) return false;
     Gathered g{{}, {}, {}, {}, {}, &out};
     // About one symbol for every 24 bytes of a script.

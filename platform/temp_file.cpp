@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -16,5 +17,24 @@ int open_temp_file() {
     if (length <= 0 || length >= static_cast<int>(sizeof path)) return -1;
     fd = mkostemp(path, O_CLOEXEC);
     if (fd >= 0) unlink(path);
+    return fd;
+}
+
+int fill_temp_file(int fd, const char* bytes, size_t size) {
+    if (fd < 0) return -1;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t put = write(fd, bytes + done, size - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            close(fd);
+            return -1;
+        }
+        done += static_cast<size_t>(put);
+    }
+    if (lseek(fd, 0, SEEK_SET) != 0) {
+        close(fd);
+        return -1;
+    }
     return fd;
 }

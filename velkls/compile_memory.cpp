@@ -12,6 +12,7 @@
 #include "compiler/output_paths.h"
 #include "compiler/output_stats.h"
 #include "compiler/outputs.h"
+#include "platform/platform.h"
 #include "script/console.h"
 #include "script/source_file.h"
 
@@ -181,32 +182,13 @@ struct CompilerState {
     CompilerState& operator=(const CompilerState&) = delete;
 };
 
-int text_file(const std::string& text) {
-    const int fd = memfd_create("velkls-document", MFD_CLOEXEC);
-    if (fd < 0) return -1;
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            close(fd);
-            return -1;
-        }
-        done += static_cast<size_t>(put);
-    }
-    if (lseek(fd, 0, SEEK_SET) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 } // namespace
 
 bool compile_in_memory(const std::string& text, const std::string& path, CompileRun& run,
                        CompileMode mode, const CompileListener* listener) {
     run = CompileRun{};
-    const int fd = text_file(text);
+    const int fd =
+        fill_temp_file(memfd_create("velkls-document", MFD_CLOEXEC), text.data(), text.size());
     if (fd < 0) return false;
     const CompilerState saved;
     std::FILE* quiet = quiet_stream();
