@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "script/console.h"
+#include "script/decimal.h"
 
 namespace {
 
@@ -121,15 +122,8 @@ void put(TextOut& out, const char* text) {
 }
 
 void put_decimal(TextOut& out, int64_t value) {
-    char digits[24];
-    char* first = digits + sizeof digits;
-    uint64_t magnitude =
-        value < 0 ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    do {
-        *--first = static_cast<char>('0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude != 0);
-    if (value < 0) *--first = '-';
+    char digits[kDecimalDigitsMax];
+    const char* first = decimal_before(digits + sizeof digits, value);
     put(out, first, static_cast<size_t>(digits + sizeof digits - first));
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "script/console.h"
+#include "script/decimal.h"
 #include "script/utf8.h"
 
 namespace {
@@ -161,15 +162,8 @@ void json_string(JsonOut& out, const char* text, size_t size) {
 
 void json_number(JsonOut& out, int64_t value) {
     separate(out);
-    char digits[24];
-    char* first = digits + sizeof digits;
-    uint64_t magnitude =
-        value < 0 ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    do {
-        *--first = static_cast<char>('0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude != 0);
-    if (value < 0) *--first = '-';
+    char digits[kDecimalDigitsMax];
+    const char* first = decimal_before(digits + sizeof digits, value);
     put(out, first, static_cast<size_t>(digits + sizeof digits - first));
 }
 

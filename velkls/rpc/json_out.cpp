@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "script/decimal.h"
 #include "velkls/rpc/frame.h"
 
 namespace {
@@ -148,17 +149,9 @@ void append_json_string(std::string& q, std::string_view s) {
 }
 
 void append_json_int(std::string& to, int64_t value) {
-    char digits[24];
+    char digits[kDecimalDigitsMax];
     char* end = digits + sizeof digits;
-    char* at = end;
-    // Counted in the unsigned type, so that the lowest value has a magnitude too.
-    uint64_t magnitude =
-        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    do {
-        *--at = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) *--at = '-';
+    const char* at = decimal_before(end, value);
     to.append(at, static_cast<size_t>(end - at));
 }
 
