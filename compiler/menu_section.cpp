@@ -504,17 +504,10 @@ ErrorCount write_menus(SourceFile& src, IndexedFile& file, SectionRun& run, bool
 
 // A recovering compile: every fault is reported by the writing pass.
 ErrorCount compile_menus_recovering(SourceFile& src, SectionRun& run) {
-    Symbol sym{};
     const int32_t errors_before = src.gate.errors_shown;
-    if (!read_output_line(src, sym, run)) return 1;
-    note_section_output(src, run, sym.text);
-    const ReportPlace name = symbol_place(src);
     IndexedFile file{};
-    if (open_indexed_file(src, sym.text, file) != 0) {
-        run.skip_body = true;
-        run.skip_from = sym.type;
-        return 1;
-    }
+    ReportPlace name{};
+    if (!open_recovering_section(src, run, file, name)) return 1;
     // velkrc's count first, muted: the writing pass makes every report. When it
     // stops short of the closing pair, a dry reading counts what the writing
     // pass will read.
@@ -532,15 +525,8 @@ ErrorCount compile_menus_recovering(SourceFile& src, SectionRun& run) {
     }
     set_muted(src, false);
     rewind_source(src, mark);
-    ErrorCount errors = 0;
-    if (highest < 1) {
-        report(src, ReportId::INDEX_ERROR, name);
-        errors = 1;
-        highest = 0; // the entries are still checked, in a file that is not kept
-        file.abandon = true;
-    }
-    write_index(file, highest);
-    write_index_header(file, velkrc::format::FileKind::menu, highest);
+    const ErrorCount errors =
+        write_recovering_index(src, file, velkrc::format::FileKind::menu, name, highest);
     return add_errors(errors, write_menus(src, file, run, false, nullptr, errors_before, flip_at));
 }
 

@@ -172,17 +172,10 @@ ErrorCount write_messages(IndexedFile& file, SourceFile& src, SectionRun& run, M
 
 // A recovering compile: every fault is reported by the writing pass.
 ErrorCount compile_messages_recovering(SourceFile& src, SectionRun& run) {
-    Symbol sym;
     const int32_t errors_before = src.gate.errors_shown;
-    if (!read_output_line(src, sym, run)) return 1;
-    note_section_output(src, run, sym.text);
-    const ReportPlace name = symbol_place(src);
     IndexedFile file;
-    if (open_indexed_file(src, sym.text, file) != 0) {
-        run.skip_body = true;
-        run.skip_from = sym.type;
-        return 1;
-    }
+    ReportPlace name{};
+    if (!open_recovering_section(src, run, file, name)) return 1;
     // velkrc's count first, muted: the writing pass makes every report. When it
     // stops short of the closing pair, a dry reading counts what the writing
     // pass will read.
@@ -202,15 +195,8 @@ ErrorCount compile_messages_recovering(SourceFile& src, SectionRun& run) {
     }
     set_muted(src, false);
     rewind_source(src, mark);
-    ErrorCount errors = 0;
-    if (highest < 1) {
-        report(src, ReportId::INDEX_ERROR, name);
-        errors = 1;
-        highest = 0; // the entries are still checked, in a file that is not kept
-        file.abandon = true;
-    }
-    write_index(file, highest);
-    write_index_header(file, velkrc::format::FileKind::message, highest);
+    const ErrorCount errors =
+        write_recovering_index(src, file, velkrc::format::FileKind::message, name, highest);
     MessagePass pass{&file, 0, false, &run};
     pass.errors_before = errors_before;
     pass.flip_at = flip_at;

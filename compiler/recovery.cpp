@@ -14,6 +14,34 @@ bool read_output_line(SourceFile& src, Symbol& sym, SectionRun& run) {
     return false;
 }
 
+bool open_recovering_section(SourceFile& src, SectionRun& run, IndexedFile& file,
+                             ReportPlace& name) {
+    Symbol sym{};
+    if (!read_output_line(src, sym, run)) return false;
+    note_section_output(src, run, sym.text);
+    name = symbol_place(src);
+    if (open_indexed_file(src, sym.text, file) != 0) {
+        run.skip_body = true;
+        run.skip_from = sym.type;
+        return false;
+    }
+    return true;
+}
+
+ErrorCount write_recovering_index(SourceFile& src, IndexedFile& file, velkrc::format::FileKind kind,
+                                  const ReportPlace& name, int16_t& highest) {
+    ErrorCount errors = 0;
+    if (highest < 1) {
+        report(src, ReportId::INDEX_ERROR, name);
+        errors = 1;
+        highest = 0; // the entries are still checked, in a file that is not kept
+        file.abandon = true;
+    }
+    write_index(file, highest);
+    write_index_header(file, kind, highest);
+    return errors;
+}
+
 namespace {
 
 // The digits of a number as written: their value, held at a ceiling far

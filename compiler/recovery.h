@@ -2,6 +2,9 @@
 #include <cstdint>
 
 #include "compiler/compile_script.h"
+#include "compiler/indexed_file.h"
+#include "format/header.h"
+#include "script/report.h"
 #include "script/source_file.h"
 #include "script/symbol.h"
 
@@ -11,6 +14,18 @@
 // Reads `output` and the file name into `sym`. False after one report when
 // either is missing: the section cannot start, and the frame passes over it.
 bool read_output_line(SourceFile& src, Symbol& sym, SectionRun& run);
+
+// The start of a message or menu section: its output line read and noted,
+// and its file opened; `name` is the place of the file's name. False when the
+// section cannot start, its body then passed over.
+bool open_recovering_section(SourceFile& src, SectionRun& run, IndexedFile& file,
+                             ReportPlace& name);
+
+// Once the muted counting has found the `highest` number: an index error at
+// `name` when there is none, the entries still checked in a file that is not
+// kept; then the index and the header. Returns the errors it reported.
+ErrorCount write_recovering_index(SourceFile& src, IndexedFile& file, velkrc::format::FileKind kind,
+                                  const ReportPlace& name, int16_t& highest);
 
 // The widths a number is cut to in a file.
 enum class StoredWidth : int16_t { BYTE, WORD };
