@@ -452,28 +452,8 @@ bool let_through(const SourceFile& src, ReportId id, const ReportPlace& place) {
     return true;
 }
 
-} // namespace
-
-void report_args_extra(const SourceFile& src, ReportId id, const ReportPlace& place,
-                       const ReportExtra& extra, const ReportArg* args, int count) {
-    if (!let_through(src, id, place)) return;
-    Report report;
-    report.id = id;
-    report.severity = report_row(id).severity;
-    report.script = src.name;
-    report.place = place;
-    const int64_t at = place.known ? place.begin.offset : dos_tell(src.stream);
-    report.reread = at < src.reread_until;
-    report.system_error = 0;
-    report.arg_count = static_cast<int16_t>(count);
-    report.args = args;
-    report.related = extra.related;
-    report.fix = extra.fix;
-    emit_report(src.sink, report);
-}
-
-void report_args(const SourceFile& src, ReportId id, const ReportPlace& place, int32_t system_error,
-                 const ReportArg* args, int count) {
+void send_report(const SourceFile& src, ReportId id, const ReportPlace& place, int32_t system_error,
+                 const ReportArg* args, int count, const ReportExtra& extra) {
     if (!let_through(src, id, place)) return;
     Report report;
     report.id = id;
@@ -485,9 +465,21 @@ void report_args(const SourceFile& src, ReportId id, const ReportPlace& place, i
     report.system_error = system_error;
     report.arg_count = static_cast<int16_t>(count);
     report.args = args;
-    report.related = ReportPlace{};
-    report.fix = nullptr;
+    report.related = extra.related;
+    report.fix = extra.fix;
     emit_report(src.sink, report);
+}
+
+} // namespace
+
+void report_args_extra(const SourceFile& src, ReportId id, const ReportPlace& place,
+                       const ReportExtra& extra, const ReportArg* args, int count) {
+    send_report(src, id, place, 0, args, count, extra);
+}
+
+void report_args(const SourceFile& src, ReportId id, const ReportPlace& place, int32_t system_error,
+                 const ReportArg* args, int count) {
+    send_report(src, id, place, system_error, args, count, ReportExtra{ReportPlace{}, nullptr});
 }
 
 ReportPlace symbol_place(const SourceFile& src) {
