@@ -8,6 +8,7 @@
 #include "format/color_value.h"
 #include "velkls/analysis.h"
 #include "velkls/compile_memory.h"
+#include "velkls/json_positions.h"
 
 namespace format = velkrc::format;
 
@@ -73,25 +74,6 @@ bool has_swatch(const ColorStatement& s, format::Rgb8& color) {
     return s.numbers && format::record_color(s.type, s.values, color);
 }
 
-Json position_json(Position p) {
-    return Json{{"line", p.line}, {"character", p.character}};
-}
-
-Json range_json(const FeatureContext& ctx, const TextDocument& doc, size_t from, size_t to) {
-    return Json{{"start", position_json(position_of(doc, from, ctx.encoding))},
-                {"end", position_json(position_of(doc, to, ctx.encoding))}};
-}
-
-bool read_position(const Json& value, Position& pos) {
-    if (!value.is_object()) return false;
-    const auto line = value.find("line");
-    const auto character = value.find("character");
-    if (line == value.end() || character == value.end()) return false;
-    if (!line->is_number_integer() || !character->is_number_integer()) return false;
-    pos = Position{line->get<int64_t>(), character->get<int64_t>()};
-    return pos.line >= 0 && pos.character >= 0;
-}
-
 // A channel of the protocol's colour, 0 to 1, as a level of 0 to `most`.
 bool read_channel(const Json& color, const char* name, int16_t most, int16_t& level) {
     const auto found = color.find(name);
@@ -108,12 +90,13 @@ Json document_colors(const FeatureContext& ctx, const TextDocument& doc) {
     for (const ColorStatement& s : color_statements(doc)) {
         format::Rgb8 color{};
         if (!has_swatch(s, color)) continue;
-        list.push_back(Json{{"range", range_json(ctx, doc, s.value_start[0], s.value_end[2])},
-                            {"color",
-                             {{"red", color.red / 255.0},
-                              {"green", color.green / 255.0},
-                              {"blue", color.blue / 255.0},
-                              {"alpha", 1}}}});
+        list.push_back(
+            Json{{"range", range_json(doc, s.value_start[0], s.value_end[2], ctx.encoding)},
+                 {"color",
+                  {{"red", color.red / 255.0},
+                   {"green", color.green / 255.0},
+                   {"blue", color.blue / 255.0},
+                   {"alpha", 1}}}});
     }
     return list;
 }
@@ -151,8 +134,9 @@ bool color_presentations(const FeatureContext& ctx, const TextDocument& doc, con
         }
         Json edits = Json::array();
         for (int i = 0; i < 3; ++i)
-            edits.push_back(Json{{"range", range_json(ctx, doc, s.value_start[i], s.value_end[i])},
-                                 {"newText", std::to_string(levels[i])}});
+            edits.push_back(
+                Json{{"range", range_json(doc, s.value_start[i], s.value_end[i], ctx.encoding)},
+                     {"newText", std::to_string(levels[i])}});
         const std::string label = std::to_string(levels[0]) + " " + std::to_string(levels[1]) +
                                   " " + std::to_string(levels[2]);
         Json others = Json::array({edits[1], edits[2]});

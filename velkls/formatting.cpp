@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "layout/layout.h"
+#include "velkls/json_positions.h"
 
 namespace {
-
-Json position_json(Position p) {
-    return Json{{"line", p.line}, {"character", p.character}};
-}
 
 // The line of a byte, from 1, as the layout counts lines: at line feeds.
 int64_t line_of(const std::string& text, size_t offset) {
@@ -38,10 +35,8 @@ Json edits(const FeatureContext& ctx, const TextDocument& doc,
             text += after[static_cast<size_t>(change.after_first + i)];
         const size_t from = starts[static_cast<size_t>(change.first)];
         const size_t to = starts[static_cast<size_t>(change.first + change.count)];
-        list.push_back(Json{{"range",
-                             {{"start", position_json(position_of(doc, from, ctx.encoding))},
-                              {"end", position_json(position_of(doc, to, ctx.encoding))}}},
-                            {"newText", std::move(text)}});
+        list.push_back(
+            Json{{"range", range_json(doc, from, to, ctx.encoding)}, {"newText", std::move(text)}});
     }
     return list;
 }

@@ -14,6 +14,7 @@
 #include "velkls/colors.h"
 #include "velkls/features.h"
 #include "velkls/formatting.h"
+#include "velkls/json_positions.h"
 #include "velkls/rpc/frame.h"
 
 namespace {
@@ -155,17 +156,6 @@ std::string document_uri(const Json& params) {
     const auto uri = td->find("uri");
     if (uri == td->end() || !uri->is_string()) return "";
     return uri->get<std::string>();
-}
-
-// A position of integers; `any_sign` takes negative ones too, to be clamped.
-bool read_position(const Json& value, Position& pos, bool any_sign = false) {
-    if (!value.is_object()) return false;
-    const auto line = value.find("line");
-    const auto character = value.find("character");
-    if (line == value.end() || character == value.end()) return false;
-    if (!line->is_number_integer() || !character->is_number_integer()) return false;
-    pos = Position{line->get<int64_t>(), character->get<int64_t>()};
-    return any_sign || (pos.line >= 0 && pos.character >= 0);
 }
 
 void put_position(JsonOut& out, Position p) {
