@@ -18,6 +18,21 @@ int cli_wrong(const char* program, const char* format, const char* what);
 // The "Try 'PROGRAM --help' ..." line alone.
 void cli_try_help(std::FILE* err, const char* program);
 
+// Reads argv's options afresh (also for a second run in one process) with
+// getopt_long kept quiet, handing each to `take(ch)` until one returns a
+// status other than 0; returns that status, or 0 at the end of the options.
+template <typename Take>
+int cli_read_options(int argc, char** argv, const char* short_options, const option* long_options,
+                     Take take) {
+    optind = 0; // 0 starts the scan afresh
+    opterr = 0;
+    for (;;) {
+        const int ch = getopt_long(argc, argv, short_options, long_options, nullptr);
+        if (ch == -1) return 0;
+        if (const int status = take(ch); status != 0) return status;
+    }
+}
+
 // What getopt_long refused when it returned ':' or '?' (after opterr = 0).
 enum class RefusalKind { NEEDS_ARGUMENT, TAKES_NO_ARGUMENT, UNKNOWN_LETTER, UNKNOWN, AMBIGUOUS };
 struct Refusal {

@@ -151,13 +151,10 @@ int parse_velkc_options(int argc, char** argv, VelkcOptions& options) {
                            nullptr,
                            kDefaultMaxErrors,
                            argc};
-    optind = 0; // 0 starts the scan afresh, also for a second run in one process
-    opterr = 0;
-    for (;;) {
-        const int ch = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
-        if (ch == -1) break;
-        if (const int status = take_option(ch, argv, options); status != 0) return status;
-    }
+    const auto take = [&](int ch) { return take_option(ch, argv, options); };
+    if (const int status = cli_read_options(argc, argv, kShortOptions, kLongOptions, take);
+        status != 0)
+        return status;
     options.first_script = optind;
     if (options.help || options.version) return 0;
     if (optind >= argc) return wrong("%s", "no script given");
