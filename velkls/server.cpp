@@ -166,6 +166,15 @@ void put_position(JsonOut& out, Position p) {
     put_raw(out, "}");
 }
 
+void put_range(JsonOut& out, const TextDocument& doc, size_t from, size_t to,
+               PositionEncoding encoding) {
+    put_raw(out, "{\"start\":");
+    put_position(out, position_of(doc, from, encoding));
+    put_raw(out, ",\"end\":");
+    put_position(out, position_of(doc, to, encoding));
+    put_raw(out, "}");
+}
+
 // The diagnostics of a document as a JSON array.
 void put_diagnostics(JsonOut& out, const Server& server, const OpenDocument& open) {
     put_raw(out, "[");
@@ -174,11 +183,7 @@ void put_diagnostics(JsonOut& out, const Server& server, const OpenDocument& ope
         put_raw(out, first ? "{" : ",{");
         first = false;
         put_key(out, "range", true);
-        put_raw(out, "{\"start\":");
-        put_position(out, position_of(open.doc, d.start, server.encoding));
-        put_raw(out, ",\"end\":");
-        put_position(out, position_of(open.doc, d.end, server.encoding));
-        put_raw(out, "}");
+        put_range(out, open.doc, d.start, d.end, server.encoding);
         put_key(out, "severity");
         put_int(out, d.severity);
         put_key(out, "code");
@@ -191,11 +196,9 @@ void put_diagnostics(JsonOut& out, const Server& server, const OpenDocument& ope
             put_key(out, "relatedInformation");
             put_raw(out, "[{\"location\":{\"uri\":");
             put_string(out, open.doc.uri);
-            put_raw(out, ",\"range\":{\"start\":");
-            put_position(out, position_of(open.doc, d.related_start, server.encoding));
-            put_raw(out, ",\"end\":");
-            put_position(out, position_of(open.doc, d.related_end, server.encoding));
-            put_raw(out, "}}");
+            put_raw(out, ",\"range\":");
+            put_range(out, open.doc, d.related_start, d.related_end, server.encoding);
+            put_raw(out, "}");
             put_key(out, "message");
             put_string(out, d.related_message);
             put_raw(out, "}]");
