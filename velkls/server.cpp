@@ -370,6 +370,26 @@ const OpenDocument* requested_place(const Server& server, const Json& params, si
     return open;
 }
 
+// The open document a request names and the bytes [from, to) of its
+// params.range, in order; nullptr, with the error in `reply`, when either is missing.
+const OpenDocument* requested_span(const Server& server, const Json& params, size_t& from,
+                                   size_t& to, Reply& reply) {
+    const OpenDocument* open = requested_document(server, params, reply);
+    if (open == nullptr) return nullptr;
+    Position start{}, end{};
+    const Json range = params.is_object() ? params.value("range", Json()) : Json();
+    if (!range.is_object() || !read_position(range.value("start", Json()), start) ||
+        !read_position(range.value("end", Json()), end)) {
+        reply = fail(RpcError::InvalidParams, "params.range is missing or not a range");
+        return nullptr;
+    }
+    const size_t a = offset_of(open->doc, start, server.encoding);
+    const size_t b = offset_of(open->doc, end, server.encoding);
+    from = std::min(a, b);
+    to = std::max(a, b);
+    return open;
+}
+
 // The document's parts, built for one request; with a focus, only the parts
 // around it get their texts.
 Analysis parts_of(const OpenDocument& open, size_t focus = kWholeOutline) {
@@ -458,19 +478,12 @@ Reply document_request(const Server& server, const std::string& method, const Js
         if (open != nullptr)
             reply = ok(completion(ctx, open->doc, parts_of(*open, offset), offset));
     } else if (method == "textDocument/codeAction") {
-        const OpenDocument* open = requested_document(server, params, reply);
-        Position start{}, end{};
-        const Json range = params.is_object() ? params.value("range", Json()) : Json();
-        if (open != nullptr &&
-            (!range.is_object() || !read_position(range.value("start", Json()), start) ||
-             !read_position(range.value("end", Json()), end)))
-            return fail(RpcError::InvalidParams, "params.range is missing or not a range");
+        size_t from = 0, to = 0;
+        const OpenDocument* open = requested_span(server, params, from, to, reply);
         if (open != nullptr && !wants_quick_fixes(params)) return ok(Json::array());
         if (open != nullptr) {
-            const size_t from = offset_of(open->doc, start, server.encoding);
-            const size_t to = offset_of(open->doc, end, server.encoding);
             auto fixes = std::make_shared<std::vector<QuickFix>>(
-                quick_fixes(open->doc, open->analysis, std::min(from, to), std::max(from, to)));
+                quick_fixes(open->doc, open->analysis, from, to));
             reply.stream = [ctx, open, fixes](JsonOut& out) {
                 write_code_actions(out, ctx, open->doc, *fixes);
             };
@@ -490,19 +503,9 @@ Reply document_request(const Server& server, const std::string& method, const Js
         const OpenDocument* open = requested_document(server, params, reply);
         if (open != nullptr) reply = ok(formatting_edits(ctx, open->doc));
     } else if (method == "textDocument/rangeFormatting") {
-        const OpenDocument* open = requested_document(server, params, reply);
-        Position start{}, end{};
-        const Json range = params.is_object() ? params.value("range", Json()) : Json();
-        if (open != nullptr &&
-            (!range.is_object() || !read_position(range.value("start", Json()), start) ||
-             !read_position(range.value("end", Json()), end)))
-            return fail(RpcError::InvalidParams, "params.range is missing or not a range");
-        if (open != nullptr) {
-            const size_t from = offset_of(open->doc, start, server.encoding);
-            const size_t to = offset_of(open->doc, end, server.encoding);
-            reply =
-                ok(range_formatting_edits(ctx, open->doc, std::min(from, to), std::max(from, to)));
-        }
+        size_t from = 0, to = 0;
+        const OpenDocument* open = requested_span(server, params, from, to, reply);
+        if (open != nullptr) reply = ok(range_formatting_edits(ctx, open->doc, from, to));
     } else {
         reply = fail(RpcError::MethodNotFound, "unknown method: " + method);
     }
