@@ -104,10 +104,8 @@ Json document_colors(const FeatureContext& ctx, const TextDocument& doc) {
 bool color_presentations(const FeatureContext& ctx, const TextDocument& doc, const Json& params,
                          Json& result, std::string& problem) {
     const Json color = params.is_object() ? params.value("color", Json()) : Json();
-    const Json range = params.is_object() ? params.value("range", Json()) : Json();
     Position start{}, end{};
-    if (!range.is_object() || !read_position(range.value("start", Json()), start) ||
-        !read_position(range.value("end", Json()), end)) {
+    if (!read_range(params, start, end)) {
         problem = "params.range is missing or not a range";
         return false;
     }

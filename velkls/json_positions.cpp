@@ -20,3 +20,9 @@ bool read_position(const Json& value, Position& pos, bool any_sign) {
     pos = Position{line->get<int64_t>(), character->get<int64_t>()};
     return any_sign || (pos.line >= 0 && pos.character >= 0);
 }
+
+bool read_range(const Json& params, Position& start, Position& end) {
+    const Json range = params.is_object() ? params.value("range", Json()) : Json();
+    return range.is_object() && read_position(range.value("start", Json()), start) &&
+           read_position(range.value("end", Json()), end);
+}

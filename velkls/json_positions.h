@@ -12,3 +12,5 @@ Json position_json(Position p);
 Json range_json(const TextDocument& doc, size_t from, size_t to, PositionEncoding encoding);
 // A position of integers; `any_sign` takes negative ones too, to be clamped.
 bool read_position(const Json& value, Position& pos, bool any_sign = false);
+// params.range: its start and end positions, negative ones refused.
+bool read_range(const Json& params, Position& start, Position& end);

@@ -377,9 +377,7 @@ const OpenDocument* requested_span(const Server& server, const Json& params, siz
     const OpenDocument* open = requested_document(server, params, reply);
     if (open == nullptr) return nullptr;
     Position start{}, end{};
-    const Json range = params.is_object() ? params.value("range", Json()) : Json();
-    if (!range.is_object() || !read_position(range.value("start", Json()), start) ||
-        !read_position(range.value("end", Json()), end)) {
+    if (!read_range(params, start, end)) {
         reply = fail(RpcError::InvalidParams, "params.range is missing or not a range");
         return nullptr;
     }
