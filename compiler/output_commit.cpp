@@ -19,14 +19,26 @@ constexpr size_t kNameMax = 255;
 constexpr int kNameTries = 100;
 
 struct Step {
-    char fresh[kPathMax]; // the new file's temporary name, "" when it has none of ours
-    char kept[kPathMax];  // the old version's, "" when the target did not exist
-    int old_bytes;        // a copied target's old bytes, in an anonymous file; -1 when none
-    int folder;           // the target's folder, open where names in it need it; -1 when not
-    bool renamed;         // the new file now stands at the target (or is copied over it)
+    char* fresh;   // the new file's temporary name, nullptr when it has none of ours
+    char* kept;    // the old version's, nullptr when the target did not exist
+    int old_bytes; // a copied target's old bytes, in an anonymous file; -1 when none
+    int folder;    // the target's folder, open where names in it need it; -1 when not
+    bool renamed;  // the new file now stands at the target (or is copied over it)
 };
 
 Step steps[kCommitMax];
+// The steps' names, one after another, so that a commit touches only the
+// bytes its names take rather than two whole paths' room for each output.
+char step_names[kCommitMax * 2 * kPathMax];
+size_t step_names_used;
+
+char* keep_name(const char* name) {
+    const size_t size = std::strlen(name) + 1;
+    char* kept = step_names + step_names_used;
+    std::memcpy(kept, name, size);
+    step_names_used += size;
+    return kept;
+}
 
 // `folder`/.velkc-PID-N[-BASE].SUFFIX, the target's base name in it where it fits.
 // Where the folder's path leaves no room for the name (a target whose path is
@@ -58,16 +70,18 @@ void temp_name(char* out, size_t size, const char* target, int32_t index, int at
 // Links `from` (relative to `dir`) to a fresh temporary name beside the
 // target; 0 or the errno.
 int link_fresh(int dir, const char* from, int flags, const char* target, int32_t index,
-               const char* suffix, char* out, Step& step) {
+               const char* suffix, char*& out, Step& step) {
+    char name[kPathMax];
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
-        temp_name(out, kPathMax, target, index, attempt, suffix, step);
-        if (out[0] == '\0') return ENAMETOOLONG;
-        if (link_file(dir, from, out, flags) == 0) return 0;
+        temp_name(name, sizeof name, target, index, attempt, suffix, step);
+        if (name[0] == '\0') return ENAMETOOLONG;
+        if (link_file(dir, from, name, flags) == 0) {
+            out = keep_name(name);
+            return 0;
+        }
         if (errno != EEXIST) break;
     }
-    const int reason = errno;
-    out[0] = '\0';
-    return reason;
+    return errno;
 }
 
 // Copies every byte of `from` over `to` from its start, and cuts `to` there;
@@ -132,12 +146,12 @@ int keep_old(const CommitFile& file, int32_t index, Step& step) {
 }
 
 const char* new_name(const CommitFile& file, const Step& step) {
-    return step.fresh[0] != '\0' ? step.fresh : file.staged;
+    return step.fresh != nullptr ? step.fresh : file.staged;
 }
 
-void remove_name(char* name) {
-    if (name[0] != '\0') unlink(name);
-    name[0] = '\0';
+void remove_name(char*& name) {
+    if (name != nullptr) unlink(name);
+    name = nullptr;
 }
 
 // Puts the targets renamed so far back as they were, latest first. A kept old
@@ -149,10 +163,10 @@ void roll_back(const CommitFile* files, int32_t count) {
         if (files[i].copy) {
             // One whose old bytes cannot be copied back stays as the copy left it.
             if (copy_over(step.old_bytes, files[i].target) != 0) continue;
-        } else if (step.kept[0] == '\0') {
+        } else if (step.kept == nullptr) {
             unlink(files[i].target);
         } else if (rename_file(step.kept, files[i].target) == 0) {
-            step.kept[0] = '\0';
+            step.kept = nullptr;
         } else {
             continue;
         }
@@ -189,8 +203,9 @@ bool fail(int32_t count, int32_t file, int reason, CommitFailure& failure) {
 
 bool commit_files(const CommitFile* files, int32_t count, CommitFailure& failure) {
     if (count > kCommitMax) count = kCommitMax;
+    step_names_used = 0;
     for (int32_t i = 0; i < count; ++i) {
-        steps[i].fresh[0] = steps[i].kept[0] = '\0';
+        steps[i].fresh = steps[i].kept = nullptr;
         steps[i].old_bytes = -1;
         steps[i].folder = -1;
         steps[i].renamed = false;
@@ -211,7 +226,7 @@ bool commit_files(const CommitFile* files, int32_t count, CommitFailure& failure
             return fail(count, i, reason, failure);
         }
         steps[i].renamed = true;
-        steps[i].fresh[0] = '\0'; // the name now is the target's
+        steps[i].fresh = nullptr; // the name now is the target's
     }
     for (int32_t i = 0; i < count; ++i) {
         steps[i].renamed = false;
