@@ -1,9 +1,12 @@
+#include <cstdint>
 #include <cstring>
 
 #include "cli/cli.h"
 #include "script/display_width.h"
 
 namespace {
+
+constexpr uint64_t kHighBits = 0x8080808080808080u;
 
 // Marks for the characters of line[from, to): blanks (tabs copied) before the
 // symbol, a caret and tildes under it, as many as the characters take
@@ -12,6 +15,24 @@ namespace {
 // is shown under it; under the symbol it is taken whole.
 int put_marks(char* marks, const char* line, int length, int& from, int to, bool symbol) {
     int used = 0;
+    if (!symbol) {
+        // ASCII takes a column a byte: a run of it is blanked in one stretch,
+        // eight bytes checked at a time, so that a long line costs no call a byte.
+        int run = from;
+        uint64_t word = 0;
+        while (run + 8 <= to && (std::memcpy(&word, line + run, 8), word & kHighBits) == 0)
+            run += 8;
+        while (run < to && static_cast<unsigned char>(line[run]) < 0x80)
+            ++run;
+        std::memset(marks, ' ', static_cast<size_t>(run - from));
+        for (const char* tab = static_cast<const char*>(
+                 std::memchr(line + from, '\t', static_cast<size_t>(run - from)));
+             tab != nullptr; tab = static_cast<const char*>(std::memchr(
+                                 tab + 1, '\t', static_cast<size_t>(line + run - tab - 1))))
+            marks[tab - (line + from)] = '\t';
+        used = run - from;
+        from = run;
+    }
     for (int i = from; i < to;) {
         int size = 1;
         int columns = character_columns(line + i, length - i, size);
