@@ -224,7 +224,25 @@ void publish(const Server& server, const OpenDocument& open, Outlet& outlet) {
     send(outlet, out.text);
 }
 
+// A compile with parts gives the document its diagnostics too.
+void take_compile(OpenDocument& open, const Analysis& parts) {
+    open.analysis.diagnostics = parts.diagnostics;
+    open.analysis.outputs = parts.outputs;
+    open.stale = false;
+    ++open.compiles;
+}
+
+// The folds cost the compile little beside the diagnostics: once a client
+// has asked for them, every compile keeps them.
 void compile(OpenDocument& open) {
+    if (open.outline_asked) {
+        auto folds = std::make_shared<Analysis>();
+        analyze_text(open.doc.text, uri_path(open.doc.uri), *folds, AnalysisDepth::Parts,
+                     kFoldsOnly);
+        take_compile(open, *folds);
+        open.folds = std::move(folds);
+        return;
+    }
     analyze_text(open.doc.text, uri_path(open.doc.uri), open.analysis);
     open.stale = false;
     ++open.compiles;
@@ -232,12 +250,21 @@ void compile(OpenDocument& open) {
 
 void mark_stale(Server& server, OpenDocument& open) {
     open.outline.reset();
+    open.folds.reset();
     if (open.stale) return;
     open.stale = true;
     server.stale.push_back(open.doc.uri);
 }
 
 } // namespace
+
+bool outline_wanted(const Server& server) {
+    for (const auto& entry : server.documents) {
+        const OpenDocument& open = entry.second;
+        if (open.outline_asked && !open.outline && !open.stale) return true;
+    }
+    return false;
+}
 
 bool build_an_outline(Server& server) {
     for (auto& entry : server.documents) {
@@ -456,9 +483,9 @@ Reply document_request(const Server& server, const std::string& method, const Js
         if (open != nullptr) {
             open->outline_asked = true;
             // The outline, when it is there, holds the folds too.
-            auto parts = open->outline
-                             ? open->outline
-                             : std::make_shared<const Analysis>(parts_of(*open, kFoldsOnly));
+            if (!open->outline && !open->folds)
+                open->folds = std::make_shared<const Analysis>(parts_of(*open, kFoldsOnly));
+            auto parts = open->outline ? open->outline : open->folds;
             reply = streamed(std::move(parts), [ctx, open](JsonOut& out, const Analysis& a) {
                 write_folding_ranges(out, ctx, open->doc, a);
             });
@@ -541,8 +568,9 @@ void notification(Server& server, Incoming& in, Outlet& outlet) {
     // $/setTrace and unknown notifications need nothing.
 }
 
-// The outline and the folding ranges of a changed document: one compile
-// with its parts gives both them and the diagnostics published first.
+// The outline of a changed document: one compile with its parts gives both
+// it and the diagnostics published first. The folds need only the sections
+// and main menus, which the compile of the diagnostics keeps.
 void outline_first(Server& server, const Incoming& in, Outlet& outlet) {
     if (in.method != "textDocument/documentSymbol" && in.method != "textDocument/foldingRange")
         return;
@@ -550,12 +578,14 @@ void outline_first(Server& server, const Incoming& in, Outlet& outlet) {
     const auto found = server.documents.find(document_uri(in.params));
     if (found == server.documents.end() || !found->second.stale) return;
     OpenDocument& open = found->second;
-    auto parts = std::make_shared<Analysis>(parts_of(open));
-    open.analysis.diagnostics = parts->diagnostics;
-    open.analysis.outputs = parts->outputs;
-    open.stale = false;
-    ++open.compiles;
-    open.outline = std::move(parts);
+    open.outline_asked = true;
+    if (in.method == "textDocument/foldingRange") {
+        compile(open);
+    } else {
+        auto parts = std::make_shared<Analysis>(parts_of(open));
+        take_compile(open, *parts);
+        open.outline = std::move(parts);
+    }
     publish(server, open, outlet);
 }
 
@@ -704,6 +734,10 @@ void read_messages(int in, int stop, std::shared_ptr<Inbox> shared) {
     inbox.ready.notify_all();
 }
 
+// An editor asks for the outline after a pause in the typing (some hundreds
+// of milliseconds): by then it is made, and keystrokes never wait behind it.
+constexpr std::chrono::milliseconds kQuietBeforeOutline{100};
+
 // The work: takes the messages in order; stale documents are compiled when
 // nothing waits, or before anything else is sent.
 int serve(Server& server, Inbox& inbox, Outlet& outlet, std::FILE* err) {
@@ -716,11 +750,15 @@ int serve(Server& server, Inbox& inbox, Outlet& outlet, std::FILE* err) {
                 publish_stale(server, outlet);
                 continue;
             }
-            // Idle: the outline an editor will ask for again is made now.
-            if (inbox.items.empty()) {
+            // Idle: the outline an editor will ask for again is made once
+            // the client has been quiet a while, so that a change or a
+            // request sent at once does not wait behind it.
+            if (inbox.items.empty() && outline_wanted(server) &&
+                !inbox.ready.wait_for(hold, kQuietBeforeOutline,
+                                      [&] { return !inbox.items.empty(); })) {
                 hold.unlock();
-                if (build_an_outline(server)) continue;
-                hold.lock();
+                build_an_outline(server);
+                continue;
             }
             inbox.ready.wait(hold, [&] { return !inbox.items.empty(); });
             q = std::move(inbox.items.front());

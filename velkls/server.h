@@ -34,6 +34,9 @@ struct OpenDocument {
     // for it again and again (outline, breadcrumbs, folding) between changes.
     // Dropped at the next change.
     mutable std::shared_ptr<const Analysis> outline;
+    // The sections and main menus alone, for folding: kept in the same way,
+    // and made by the compile that gives the diagnostics once folds are asked for.
+    mutable std::shared_ptr<const Analysis> folds;
     // The client has asked for the outline or the folds: after a change it is
     // built again while nothing waits, so that the next request finds it.
     mutable bool outline_asked = false;
@@ -71,6 +74,8 @@ void publish_stale(Server& server, Outlet& outlet);
 // Builds the outline of one document whose client asks for outlines and
 // that has none for its text; false when there was none to build.
 bool build_an_outline(Server& server);
+// Is there an outline that build_an_outline would build?
+bool outline_wanted(const Server& server);
 
 // One message, as handle_incoming, then every stale document published.
 void handle_message(Server& server, const std::string& body, std::vector<std::string>& outbox);
