@@ -168,23 +168,29 @@ void append_range(std::string& to, RangeWriter& w, size_t from, size_t end) {
 // template writes both, so that the count is the text's.
 struct TextSink {
     JsonOut& out;
-    // Small pieces gather here before they join the reply's text.
-    char buffer[1024];
+    // Pieces are made here, and join the reply's text a buffer at a time.
+    static constexpr size_t kBuffer = 16 * 1024;
+    char buffer[kBuffer];
     size_t used = 0;
     void flush() {
-        out.text.append(buffer, used);
+        put_raw(out, std::string_view(buffer, used));
         used = 0;
     }
+    // Room for n more bytes; false when n is more than the buffer holds.
+    bool room(size_t n) {
+        if (used + n > kBuffer) flush();
+        return n <= kBuffer;
+    }
     void lit(std::string_view s) {
-        if (used + s.size() > sizeof buffer) flush();
-        if (s.size() > sizeof buffer) {
-            out.text.append(s);
+        if (!room(s.size())) {
+            put_raw(out, s);
             return;
         }
         std::memcpy(buffer + used, s.data(), s.size());
         used += s.size();
     }
     void integer(int64_t v) {
+        room(24);
         char digits[24];
         char* end = digits + sizeof digits;
         char* at = end;
@@ -194,16 +200,18 @@ struct TextSink {
             magnitude /= 10;
         } while (magnitude != 0);
         if (v < 0) *--at = '-';
-        lit(std::string_view(at, static_cast<size_t>(end - at)));
+        const auto n = static_cast<size_t>(end - at);
+        std::memcpy(buffer + used, at, n);
+        used += n;
     }
     void str(std::string_view s) {
-        flush();
-        append_json_string(out.text, s);
+        if (!room(json_string_bound(s))) {
+            put_string(out, s);
+            return;
+        }
+        used = static_cast<size_t>(write_json_string(buffer + used, s) - buffer);
     }
-    void piece_done() {
-        flush();
-        put_raw(out, ""); // sends a full piece
-    }
+    void done() { flush(); }
 };
 
 struct CountSink {
@@ -211,7 +219,7 @@ struct CountSink {
     void lit(std::string_view s) { out.counted += s.size(); }
     void integer(int64_t v) { out.counted += json_int_size(v); }
     void str(std::string_view s) { out.counted += json_string_size(s); }
-    void piece_done() {}
+    void done() {}
 };
 
 template <typename Sink>
@@ -257,7 +265,6 @@ void emit_symbol(Sink& s, RangeWriter& w, const Analysis& a, const Part& part) {
         s.lit("]");
     }
     s.lit("}");
-    s.piece_done();
 }
 
 template <typename Sink>
@@ -268,7 +275,7 @@ void emit_symbols(Sink& s, RangeWriter& w, const Analysis& a) {
         emit_symbol(s, w, a, a.sections[i]);
     }
     s.lit("]");
-    s.piece_done();
+    s.done();
 }
 
 } // namespace

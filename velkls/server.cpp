@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <poll.h>
@@ -734,6 +735,8 @@ void read_messages(int in, int stop, std::shared_ptr<Inbox> shared) {
     inbox.ready.notify_all();
 }
 
+constexpr int kPipeBytes = 1 << 20;
+
 // An editor asks for the outline after a pause in the typing (some hundreds
 // of milliseconds): by then it is made, and keystrokes never wait behind it.
 constexpr std::chrono::milliseconds kQuietBeforeOutline{100};
@@ -796,6 +799,10 @@ int run_server(int in, int out, std::FILE* err) {
         return 1;
     }
     std::thread reader(read_messages, in, stop[0], inbox);
+    // A large reply into a pipe of the usual 64 KiB waits for the client at
+    // every piece; a larger pipe lets it go in a few writes. Where the pipe
+    // cannot grow, or the output is no pipe, nothing changes.
+    fcntl(out, F_SETPIPE_SZ, kPipeBytes);
     Outlet outlet{nullptr, out, false};
     const int status = serve(server, *inbox, outlet, err);
     // A reader that waits between messages wakes when the pipe closes and is

@@ -1,6 +1,7 @@
 #include "velkls/rpc/json_out.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "script/decimal.h"
 #include "velkls/rpc/frame.h"
@@ -146,6 +147,17 @@ void append_json_string(std::string& q, std::string_view s) {
     auto append = [&q](std::string_view piece) { q.append(piece); };
     walk_json_string(s, append, append);
     q.push_back('"');
+}
+
+char* write_json_string(char* to, std::string_view s) {
+    *to++ = '"';
+    auto write = [&to](std::string_view piece) {
+        std::memcpy(to, piece.data(), piece.size());
+        to += piece.size();
+    };
+    walk_json_string(s, write, write);
+    *to++ = '"';
+    return to;
 }
 
 void append_json_int(std::string& to, int64_t value) {

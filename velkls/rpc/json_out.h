@@ -29,6 +29,13 @@ void put_int(JsonOut& out, int64_t value);
 // The same pieces appended to a string, for a small value put whole.
 void append_json_string(std::string& to, std::string_view text);
 void append_json_int(std::string& to, int64_t value);
+// A JSON string written into memory that has room for json_string_bound
+// bytes; returns one past its last byte.
+char* write_json_string(char* to, std::string_view text);
+// The most bytes the JSON string of a text can take: each byte a \u escape.
+inline size_t json_string_bound(std::string_view text) {
+    return 2 + 6 * text.size();
+}
 // And the bytes they take, for a count that makes nothing.
 size_t json_string_size(std::string_view text);
 size_t json_int_size(int64_t value);
