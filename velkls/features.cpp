@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "script/symbol.h"
+#include "velkls/json_positions.h"
 #include "velkls/keywords.h"
 
 namespace {
@@ -24,15 +25,6 @@ constexpr int kSymbolConstant = 14;
 // LSP CompletionItemKind values.
 constexpr int kCompletionKeyword = 14;
 constexpr int kCompletionValue = 12;
-
-Json position_json(Position p) {
-    return Json{{"line", p.line}, {"character", p.character}};
-}
-
-Json range_json(const FeatureContext& ctx, const TextDocument& doc, size_t from, size_t to) {
-    return Json{{"start", position_json(position_of(doc, from, ctx.encoding))},
-                {"end", position_json(position_of(doc, to, ctx.encoding))}};
-}
 
 int symbol_kind(PartKind kind) {
     switch (kind) {
@@ -347,7 +339,7 @@ void write_folding_ranges(JsonOut& out, const FeatureContext& ctx, const TextDoc
 Json hover(const FeatureContext& ctx, const TextDocument& doc, const Analysis& a, size_t offset) {
     auto reply = [&](const std::string& text, size_t from, size_t to) {
         return Json{{"contents", plain_text(shown_text(text))},
-                    {"range", range_json(ctx, doc, from, to)}};
+                    {"range", range_json(doc, from, to, ctx.encoding)}};
     };
     for (const OutputName& name : a.outputs)
         if (offset >= name.start && offset < name.end && !name.stats_line.empty())
