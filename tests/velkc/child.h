@@ -16,6 +16,9 @@ namespace fs = std::filesystem;
 fs::path fresh_folder(const std::string& tag);
 
 std::string read_file(const fs::path& path);
+
+// Every case file (*.test) below `dir`, in name order.
+std::vector<fs::path> case_files(const fs::path& dir);
 void write_file(const fs::path& path, const std::string& content);
 
 // Where the child's standard streams go, each path taken from its working

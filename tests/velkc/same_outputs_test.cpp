@@ -17,13 +17,7 @@ namespace fs = std::filesystem;
 using velkc_test::read_file;
 
 std::vector<fs::path> case_files() {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(VELK_E2E_CASES_DIR, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".test") files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    return files;
+    return velkc_test::case_files(VELK_E2E_CASES_DIR);
 }
 
 // The folder holds files the inputs did not: the script wrote something.
